@@ -1,0 +1,90 @@
+#include "app/command_line.h"
+
+#include <charconv>
+
+namespace app {
+namespace {
+
+template <class T>
+bool ParseNumber(const std::string& text, T& out) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, out);
+  return ec == std::errc() && ptr == end;
+}
+
+}  // namespace
+
+std::string UsageText() {
+  return "usage: sinkhole [options]\n"
+         "  (no options)                 open the game window\n"
+         "  --headless                   run without a window\n"
+         "  --seconds S | --frames N     how much game time to run (headless)\n"
+         "  --seed N                     random seed (default 1)\n"
+         "  --input FILE                 scripted input, JSON lines\n"
+         "  --autoplay                   a bot plays\n"
+         "  --scene N                    start at build index N\n"
+         "  --data-dir DIR               where saved data lives\n"
+         "  --prefs                      print stored preferences and exit\n"
+         "  --help, --version\n";
+}
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+  ParseResult result;
+  Options& o = result.options;
+  auto fail = [&](std::string message) {
+    result.error = "sinkhole: " + std::move(message);
+    return result;
+  };
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") {
+      o.headless = true;
+    } else if (a == "--help" || a == "-h") {
+      o.help = true;
+    } else if (a == "--version") {
+      o.version = true;
+    } else if (a == "--prefs") {
+      o.prefs = true;
+    } else if (a == "--autoplay") {
+      o.autoplay = true;
+    } else if (a == "--seconds") {
+      double s = 0;
+      if (!value(v)) return fail("--seconds needs a number of seconds");
+      if (!ParseNumber(v, s) || !(s >= 0)) return fail("--seconds: '" + v + "' is not a number of seconds >= 0");
+      o.seconds = s;
+    } else if (a == "--frames") {
+      long n = 0;
+      if (!value(v)) return fail("--frames needs a frame count");
+      if (!ParseNumber(v, n) || n < 0) return fail("--frames: '" + v + "' is not a frame count >= 0");
+      o.frames = n;
+    } else if (a == "--seed") {
+      unsigned n = 0;
+      if (!value(v)) return fail("--seed needs a number");
+      if (!ParseNumber(v, n)) return fail("--seed: '" + v + "' is not a whole number >= 0");
+      o.seed = n;
+    } else if (a == "--scene") {
+      int n = 0;
+      if (!value(v)) return fail("--scene needs a build index");
+      if (!ParseNumber(v, n) || n < 0) return fail("--scene: '" + v + "' is not a build index >= 0");
+      o.scene = n;
+    } else if (a == "--input") {
+      if (!value(v)) return fail("--input needs a file");
+      o.inputFile = v;
+    } else if (a == "--data-dir") {
+      if (!value(v)) return fail("--data-dir needs a directory");
+      o.dataDir = v;
+    } else {
+      return fail("unknown option '" + a + "' (see --help)");
+    }
+  }
+  if (o.seconds && o.frames) return fail("--seconds and --frames exclude each other");
+  return result;
+}
+
+}  // namespace app

@@ -1,0 +1,113 @@
+#pragma once
+// A component is a piece of behaviour on a scene object, driven by the engine's callbacks.
+//
+// Lifecycle: Awake once when the object is first active (or when the component is added to an
+// active object); OnEnable / OnDisable at every change of "enabled and object active in
+// hierarchy"; Start once, at the beginning of the first frame after the component first went
+// live, before its first FixedUpdate or Update; then FixedUpdate every physics step, Update every
+// frame and LateUpdate after all per-frame work; OnDestroy when destroyed (if it ever woke).
+//
+// Timed sequences started on a component belong to it: they end when its object is deactivated or
+// destroyed, or when it stops them; disabling the component alone does not end them.
+
+#include <memory>
+#include <type_traits>
+
+#include "platform/scene/object.h"
+#include "platform/scene/weak.h"
+
+namespace platform {
+
+class Collider;
+class GameObject;
+class Routine;
+class Transform;
+
+struct SequenceId {
+  uint32_t index = 0;
+  uint32_t generation = 0;
+  bool valid() const { return generation != 0; }
+};
+
+class Component : public Object {
+ public:
+  Component() = default;
+  // A copy takes the designer state (fields, enabled flag) and none of the lifecycle state.
+  Component(const Component& other);
+  Component& operator=(const Component&) = delete;
+  ~Component() override;
+
+  GameObject& gameObject() const { return *owner_; }
+  Transform& transform() const;
+
+  bool enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  // Enabled, awake and on an object active in the hierarchy: the state between OnEnable and
+  // OnDisable.
+  bool isActiveAndEnabled() const { return live_; }
+
+  virtual const char* TypeName() const = 0;
+  virtual std::unique_ptr<Component> Clone() const = 0;
+  // After a template copy: point references into the copy (see ReferenceMap).
+  virtual void RemapReferences(const ReferenceMap& map) { (void)map; }
+
+  int executionOrder() const { return executionOrder_; }
+
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDestroy() {}
+  virtual void OnTriggerEnter(Collider& other) { (void)other; }
+  virtual void OnTriggerStay(Collider& other) { (void)other; }
+  virtual void OnTriggerExit(Collider& other) { (void)other; }
+
+  // Runs the routine's first step at once. Refused (empty id) while the object is inactive.
+  SequenceId StartSequence(Routine routine);
+  void StopSequence(SequenceId id);
+  void StopAllSequences();
+  int runningSequenceCount() const { return sequenceCount_; }
+
+  template <class T>
+  T* GetComponent() const;
+
+ private:
+  friend class GameObject;
+  friend class Scene;
+  friend class SequenceScheduler;
+
+  GameObject* owner_ = nullptr;
+  int executionOrder_ = 0;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool live_ = false;
+  bool started_ = false;
+  bool destroying_ = false;
+  int updateSlot_ = -1;
+  int sequenceCount_ = 0;
+};
+
+// The execution order of a component type: the type's `kExecutionOrder` when it declares one,
+// else 0. Lower numbers are enabled (and updated) first.
+template <class T>
+constexpr int ExecutionOrderOf() {
+  if constexpr (requires { T::kExecutionOrder; }) {
+    return T::kExecutionOrder;
+  } else {
+    return 0;
+  }
+}
+
+}  // namespace platform
+
+// Put first in every concrete component class: the type's name and its copy for templates.
+#define SINKHOLE_COMPONENT(Type)                                            \
+ public:                                                                    \
+  static constexpr const char* kTypeName = #Type;                           \
+  const char* TypeName() const override { return kTypeName; }               \
+  std::unique_ptr<::platform::Component> Clone() const override {           \
+    return std::make_unique<Type>(*this);                                   \
+  }

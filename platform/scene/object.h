@@ -1,0 +1,43 @@
+#pragma once
+// Every scene object and component is an Object: it gets an id (slot index plus generation) from
+// one process-wide registry, so references that may outlive their target can be weak handles that
+// read empty once the target is gone, instead of raw pointers that dangle.
+
+#include <cstdint>
+#include <functional>
+
+namespace platform {
+
+struct ObjectId {
+  uint32_t index = 0;
+  uint32_t generation = 0;  // 0 never names a live object
+
+  bool valid() const { return generation != 0; }
+  friend bool operator==(ObjectId, ObjectId) = default;
+};
+
+struct ObjectIdHash {
+  size_t operator()(ObjectId id) const {
+    return std::hash<uint64_t>()((uint64_t(id.generation) << 32) | id.index);
+  }
+};
+
+class Object {
+ public:
+  Object();
+  // A copy is a new object with an id of its own.
+  Object(const Object&);
+  Object& operator=(const Object&) { return *this; }
+  virtual ~Object();
+
+  ObjectId id() const { return id_; }
+
+  // The live object behind an id, or null once it was destroyed.
+  static Object* Find(ObjectId id);
+  static size_t LiveCount();
+
+ private:
+  ObjectId id_;
+};
+
+}  // namespace platform

@@ -1,0 +1,406 @@
+#include "platform/scene/scene.h"
+
+#include <algorithm>
+
+#include "platform/sequence/sequence_scheduler.h"
+
+namespace platform {
+
+Scene::Scene(std::string name, int buildIndex, bool dormant)
+    : name_(std::move(name)), buildIndex_(buildIndex), dormant_(dormant) {}
+
+Scene::~Scene() {
+  // Without callbacks: a scene that is simply dropped (a test, the template store) must not run
+  // game code from its destructor. The engine calls Unload first for a real scene change.
+  ++suspend_;
+  for (auto& object : objects_) {
+    for (auto& c : object->components_) SequenceScheduler::StopOwnedBy(*c);
+  }
+  objects_.clear();
+}
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+  auto object = std::make_unique<GameObject>(*this, std::move(name));
+  GameObject& ref = *object;
+  Adopt(std::move(object), parent);
+  return ref;
+}
+
+void Scene::Adopt(std::unique_ptr<GameObject> object, Transform* parent) {
+  GameObject& ref = *object;
+  ref.sceneSlot_ = objects_.size();
+  objects_.push_back(std::move(object));
+  if (parent) {
+    ref.transform_.parent_ = parent;
+    parent->children_.push_back(&ref.transform_);
+    ref.activeInHierarchy_ = ref.activeSelf_ && parent->gameObject().activeInHierarchy_;
+  } else {
+    roots_.push_back(&ref);
+    ref.activeInHierarchy_ = ref.activeSelf_;
+  }
+}
+
+// --- Template copies ------------------------------------------------------------------------
+
+GameObject& Scene::CloneTree(const GameObject& original, Transform* parent, ReferenceMap& map,
+                             std::vector<Component*>& made) {
+  GameObject& copy = CreateGameObject(original.name_, parent);
+  copy.tag_ = original.tag_;
+  copy.layer_ = original.layer_;
+  copy.activeSelf_ = original.activeSelf_;
+  copy.activeInHierarchy_ =
+      copy.activeSelf_ && (parent == nullptr || parent->gameObject().activeInHierarchy_);
+  copy.transform_.localPosition_ = original.transform_.localPosition_;
+  copy.transform_.localRotation_ = original.transform_.localRotation_;
+  copy.transform_.localScale_ = original.transform_.localScale_;
+  copy.transform_.Invalidate();
+  map[original.id()] = &copy;
+  map[original.transform_.id()] = &copy.transform_;
+  for (const auto& c : original.components_) {
+    if (c->destroying_) continue;
+    Component& added = copy.AddComponent(c->Clone(), c->executionOrder_);
+    map[c->id()] = &added;
+    made.push_back(&added);
+  }
+  for (Transform* child : original.transform_.children_) {
+    CloneTree(child->gameObject(), &copy.transform_, map, made);
+  }
+  return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+  ReferenceMap map;
+  std::vector<Component*> made;
+  ++suspend_;
+  GameObject& copy = CloneTree(original, parent, map, made);
+  for (Component* c : made) c->RemapReferences(map);
+  --suspend_;
+  if (!callbacksSuspended() && copy.activeInHierarchy_) {
+    std::vector<GameObject*> active;
+    Traverse(copy, true, active);
+    Activate(active);
+  }
+  return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                               Transform* parent) {
+  ReferenceMap map;
+  std::vector<Component*> made;
+  ++suspend_;
+  GameObject& copy = CloneTree(original, parent, map, made);
+  copy.transform_.SetPosition(position);
+  copy.transform_.SetRotation(rotation);
+  for (Component* c : made) c->RemapReferences(map);
+  --suspend_;
+  if (!callbacksSuspended() && copy.activeInHierarchy_) {
+    std::vector<GameObject*> active;
+    Traverse(copy, true, active);
+    Activate(active);
+  }
+  return copy;
+}
+
+// --- Queries --------------------------------------------------------------------------------
+
+void Scene::Traverse(GameObject& object, bool activeOnly, std::vector<GameObject*>& out) const {
+  if (activeOnly && !object.activeInHierarchy_) return;
+  out.push_back(&object);
+  for (Transform* child : object.transform_.children_) {
+    Traverse(child->gameObject(), activeOnly, out);
+  }
+}
+
+std::vector<GameObject*> Scene::AllActiveObjects() const {
+  std::vector<GameObject*> out;
+  for (GameObject* root : roots_) Traverse(*root, true, out);
+  std::erase_if(out, [](GameObject* o) { return o->destroyed_; });
+  return out;
+}
+
+std::vector<GameObject*> Scene::AllObjects() const {
+  std::vector<GameObject*> out;
+  for (GameObject* root : roots_) Traverse(*root, false, out);
+  return out;
+}
+
+std::vector<GameObject*> Scene::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out = AllActiveObjects();
+  std::erase_if(out, [&](GameObject* o) { return o->tag_ != tag; });
+  return out;
+}
+
+GameObject* Scene::FindWithTag(std::string_view tag) const {
+  for (GameObject* o : AllActiveObjects()) {
+    if (o->tag_ == tag) return o;
+  }
+  return nullptr;
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+  for (GameObject* o : AllActiveObjects()) {
+    if (o->name_ == name) return o;
+  }
+  return nullptr;
+}
+
+// --- Activation -----------------------------------------------------------------------------
+
+void Scene::BeginLoad() { ++suspend_; }
+
+void Scene::EndLoad() {
+  --suspend_;
+  if (callbacksSuspended()) return;
+  std::vector<GameObject*> active;
+  for (GameObject* root : std::vector<GameObject*>(roots_)) Traverse(*root, true, active);
+  Activate(active);
+}
+
+void Scene::CollectChanged(GameObject& object, bool parentActive,
+                           std::vector<GameObject*>& changed) {
+  bool now = parentActive && object.activeSelf_;
+  if (now == object.activeInHierarchy_) return;  // this subtree keeps its state
+  object.activeInHierarchy_ = now;
+  changed.push_back(&object);
+  for (Transform* child : object.transform_.children_) {
+    CollectChanged(child->gameObject(), now, changed);
+  }
+}
+
+void Scene::OnActiveChanged(GameObject& top) {
+  Transform* parent = top.transform_.parent_;
+  bool parentActive = parent == nullptr || parent->gameObject().activeInHierarchy_;
+  std::vector<GameObject*> changed;
+  CollectChanged(top, parentActive, changed);
+  if (changed.empty() || callbacksSuspended()) return;
+  if (changed.front()->activeInHierarchy_) {
+    Activate(changed);
+  } else {
+    Deactivate(changed);
+  }
+}
+
+void Scene::Activate(const std::vector<GameObject*>& objects) {
+  for (GameObject* o : objects) {
+    // Awake may add components; walk by index.
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.awoken_ || c.destroying_ || o->destroyed_ || !o->activeInHierarchy_) continue;
+      c.awoken_ = true;
+      c.Awake();
+    }
+  }
+  std::vector<Weak<Component>> toEnable;
+  for (GameObject* o : objects) {
+    for (auto& c : o->components_) {
+      if (c->awoken_ && c->enabled_ && !c->live_) toEnable.emplace_back(c.get());
+    }
+  }
+  std::stable_sort(toEnable.begin(), toEnable.end(), [](const auto& a, const auto& b) {
+    return a->executionOrder_ < b->executionOrder_;
+  });
+  // Each OnEnable may change the scene; re-check every component before enabling it.
+  for (auto& weak : toEnable) {
+    Component* c = weak.Get();
+    if (!c || c->live_ || !c->enabled_ || c->destroying_) continue;
+    GameObject& o = *c->owner_;
+    if (!o.activeInHierarchy_ || o.destroyed_) continue;
+    GoLive(*c);
+  }
+}
+
+void Scene::Deactivate(const std::vector<GameObject*>& objects) {
+  for (GameObject* o : objects) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.live_ && !o->activeInHierarchy_) GoDormant(c);
+    }
+  }
+  // Timed sequences end with their owner's object, not merely with the component.
+  for (GameObject* o : objects) {
+    if (o->activeInHierarchy_) continue;
+    for (auto& c : o->components_) SequenceScheduler::StopOwnedBy(*c);
+  }
+}
+
+void Scene::AttachComponent(GameObject& owner, Component& component) {
+  if (callbacksSuspended() || !owner.activeInHierarchy_ || owner.destroyed_) return;
+  component.awoken_ = true;
+  component.Awake();
+  if (component.enabled_ && !component.live_ && !component.destroying_ && !owner.destroyed_ &&
+      owner.activeInHierarchy_) {
+    GoLive(component);
+  }
+}
+
+void Scene::OnComponentEnabledChanged(Component& c) {
+  if (callbacksSuspended() || !c.awoken_ || c.destroying_) return;
+  if (c.enabled_ && !c.live_ && c.owner_->activeInHierarchy_ && !c.owner_->destroyed_) {
+    GoLive(c);
+  } else if (!c.enabled_ && c.live_) {
+    GoDormant(c);
+  }
+}
+
+void Scene::GoLive(Component& c) {
+  c.live_ = true;
+  auto& list = updatables_[c.executionOrder_];
+  c.updateSlot_ = static_cast<int>(list.size());
+  list.push_back(&c);
+  if (!c.started_) pendingStart_.emplace_back(&c);
+  c.OnEnable();
+}
+
+void Scene::GoDormant(Component& c) {
+  c.live_ = false;
+  if (c.updateSlot_ >= 0) {
+    updatables_[c.executionOrder_][static_cast<size_t>(c.updateSlot_)] = nullptr;
+    c.updateSlot_ = -1;
+    updatableHoles_ = true;
+  }
+  c.OnDisable();
+}
+
+// --- Frame phases ---------------------------------------------------------------------------
+
+void Scene::RunStarts() {
+  if (pendingStart_.empty() || dormant_) return;
+  std::vector<Weak<Component>> batch;
+  batch.swap(pendingStart_);
+  std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
+    Component* ca = a.Get();
+    Component* cb = b.Get();
+    return (ca ? ca->executionOrder_ : 0) < (cb ? cb->executionOrder_ : 0);
+  });
+  for (auto& weak : batch) {
+    Component* c = weak.Get();
+    // A component that went dormant before its first frame is queued again when it goes live.
+    if (!c || c->started_ || !c->live_) continue;
+    c->started_ = true;
+    c->Start();
+  }
+}
+
+template <class Fn>
+void Scene::ForEachUpdatable(Fn&& fn) {
+  for (auto& [order, list] : updatables_) {
+    // Components that go live during the walk are appended and wait for their Start anyway.
+    for (size_t i = 0, n = list.size(); i < n; ++i) {
+      Component* c = list[i];
+      if (c && c->started_ && c->live_) fn(*c);
+    }
+  }
+}
+
+void Scene::RunFixedUpdate() {
+  ForEachUpdatable([](Component& c) { c.FixedUpdate(); });
+}
+
+void Scene::RunUpdate() {
+  ForEachUpdatable([](Component& c) { c.Update(); });
+}
+
+void Scene::RunLateUpdate() {
+  ForEachUpdatable([](Component& c) { c.LateUpdate(); });
+}
+
+void Scene::FlushDestroyed() {
+  // Destroying may destroy more (OnDestroy of one component destroying another object).
+  while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+    std::vector<Weak<Component>> components;
+    components.swap(destroyComponentQueue_);
+    for (auto& weak : components) {
+      if (Component* c = weak.Get()) DestroyComponentNow(*c);
+    }
+    std::vector<Weak<GameObject>> objects;
+    objects.swap(destroyQueue_);
+    for (auto& weak : objects) {
+      if (GameObject* o = weak.Get()) DestroyNow(*o);
+    }
+  }
+  if (updatableHoles_) {
+    for (auto& [order, list] : updatables_) {
+      std::erase(list, nullptr);
+      for (size_t i = 0; i < list.size(); ++i) list[i]->updateSlot_ = static_cast<int>(i);
+    }
+    updatableHoles_ = false;
+  }
+}
+
+// --- Destruction ----------------------------------------------------------------------------
+
+void Scene::Destroy(GameObject& object) {
+  if (object.destroyed_) return;
+  std::vector<GameObject*> subtree;
+  Traverse(object, false, subtree);
+  for (GameObject* o : subtree) o->destroyed_ = true;
+  destroyQueue_.emplace_back(&object);
+}
+
+void Scene::Destroy(Component& component) {
+  if (component.destroying_) return;
+  component.destroying_ = true;
+  destroyComponentQueue_.emplace_back(&component);
+}
+
+void Scene::DestroyComponentNow(Component& c) {
+  if (c.live_) GoDormant(c);
+  SequenceScheduler::StopOwnedBy(c);
+  if (c.awoken_ && !callbacksSuspended()) c.OnDestroy();
+  auto& list = c.owner_->components_;
+  auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
+  if (it != list.end()) list.erase(it);
+}
+
+void Scene::DestroyNow(GameObject& object) {
+  std::vector<GameObject*> subtree;
+  Traverse(object, false, subtree);
+  bool callbacks = !callbacksSuspended();
+  for (GameObject* o : subtree) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+      Component& c = *o->components_[i];
+      if (c.live_) GoDormant(c);
+    }
+  }
+  for (GameObject* o : subtree) {
+    for (auto& c : o->components_) SequenceScheduler::StopOwnedBy(*c);
+  }
+  if (callbacks) {
+    for (GameObject* o : subtree) {
+      for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component& c = *o->components_[i];
+        if (c.awoken_) c.OnDestroy();
+      }
+    }
+  }
+  if (object.transform_.parent_) {
+    object.transform_.DetachFromParent();
+  } else {
+    RemoveRoot(object);
+  }
+  // Children before parents, so no transform outlives the one it points to.
+  for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
+    GameObject* o = *it;
+    size_t slot = o->sceneSlot_;
+    if (slot != objects_.size() - 1) {
+      std::swap(objects_[slot], objects_.back());
+      objects_[slot]->sceneSlot_ = slot;
+    }
+    objects_.pop_back();
+  }
+}
+
+void Scene::Unload() {
+  for (GameObject* root : std::vector<GameObject*>(roots_)) Destroy(*root);
+  FlushDestroyed();
+  pendingStart_.clear();
+}
+
+void Scene::RemoveRoot(GameObject& object) {
+  auto it = std::find(roots_.begin(), roots_.end(), &object);
+  if (it != roots_.end()) roots_.erase(it);
+}
+
+void Scene::AddRoot(GameObject& object) { roots_.push_back(&object); }
+
+}  // namespace platform

@@ -1,0 +1,125 @@
+#pragma once
+// A scene owns its objects and drives their lifecycle. Scene order is the order of the root
+// objects, each followed by its descendants depth-first.
+//
+// Loading runs in two passes so that every creation step precedes every enable step: while a
+// load (or a template copy) is open, adding components and activating objects calls nothing; when
+// it closes, every component on an active object wakes (Awake, scene order), then every enabled
+// one is enabled (OnEnable) in execution order, ties in scene order.
+
+#include <glm/glm.hpp>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/scene/game_object.h"
+#include "platform/scene/weak.h"
+
+namespace platform {
+
+class Scene {
+ public:
+  // A dormant scene never runs callbacks: it holds templates, which are only copied from.
+  explicit Scene(std::string name, int buildIndex = -1, bool dormant = false);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  ~Scene();
+
+  const std::string& name() const { return name_; }
+  int buildIndex() const { return buildIndex_; }
+  bool dormant() const { return dormant_; }
+
+  GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+  // Deep copy of `original` (from any scene) with its components; references inside the copy
+  // that pointed into the original point into the copy.
+  GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+  GameObject& Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                          Transform* parent = nullptr);
+  // Deferred to the end of the frame, with descendants; the object reads as destroyed at once.
+  void Destroy(GameObject& object);
+  void Destroy(Component& component);
+
+  // Queries over active objects, in scene order.
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  GameObject* FindWithTag(std::string_view tag) const;
+  GameObject* Find(std::string_view name) const;
+  std::vector<GameObject*> AllActiveObjects() const;
+  // Every object, active or not, in scene order.
+  std::vector<GameObject*> AllObjects() const;
+  template <class T>
+  std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (GameObject* root : roots_) {
+      if (includeInactive || root->activeInHierarchy()) {
+        auto found = root->GetComponentsInChildren<T>(includeInactive);
+        out.insert(out.end(), found.begin(), found.end());
+      }
+    }
+    return out;
+  }
+  template <class T>
+  T* FindObjectOfType(bool includeInactive = false) const {
+    for (GameObject* root : roots_) {
+      if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+    }
+    return nullptr;
+  }
+  const std::vector<GameObject*>& roots() const { return roots_; }
+  size_t objectCount() const { return objects_.size(); }
+
+  // Load batching (see the top of this file).
+  void BeginLoad();
+  void EndLoad();
+  bool loading() const { return suspend_ > 0; }
+
+  // The frame's phases, called by the engine's loop.
+  void RunStarts();
+  void RunFixedUpdate();
+  void RunUpdate();
+  void RunLateUpdate();
+  void FlushDestroyed();
+  // Disables and destroys everything, with callbacks; the scene is empty afterwards.
+  void Unload();
+
+ private:
+  friend class GameObject;
+  friend class Component;
+
+  bool callbacksSuspended() const { return dormant_ || suspend_ > 0; }
+  void Adopt(std::unique_ptr<GameObject> object, Transform* parent);
+  GameObject& CloneTree(const GameObject& original, Transform* parent, ReferenceMap& map,
+                        std::vector<Component*>& made);
+  void OnActiveChanged(GameObject& top);
+  void CollectChanged(GameObject& object, bool parentActive, std::vector<GameObject*>& changed);
+  void Activate(const std::vector<GameObject*>& objects);
+  void Deactivate(const std::vector<GameObject*>& objects);
+  void AttachComponent(GameObject& owner, Component& component);
+  void OnComponentEnabledChanged(Component& component);
+  void GoLive(Component& component);
+  void GoDormant(Component& component);
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& component);
+  void RemoveRoot(GameObject& object);
+  void AddRoot(GameObject& object);
+  void Traverse(GameObject& object, bool activeOnly, std::vector<GameObject*>& out) const;
+  template <class Fn>
+  void ForEachUpdatable(Fn&& fn);
+
+  std::string name_;
+  int buildIndex_;
+  bool dormant_;
+  int suspend_ = 0;
+  std::vector<std::unique_ptr<GameObject>> objects_;  // unordered; scene order is roots_ + children
+  std::vector<GameObject*> roots_;
+  // Live components by execution order. A slot goes null when its component stops being live and
+  // is compacted at the end of the frame, so the lists can change while they are walked.
+  std::map<int, std::vector<Component*>> updatables_;
+  bool updatableHoles_ = false;
+  std::vector<Weak<Component>> pendingStart_;
+  std::vector<Weak<GameObject>> destroyQueue_;
+  std::vector<Weak<Component>> destroyComponentQueue_;
+};
+
+}  // namespace platform
