@@ -2,7 +2,7 @@
 // The frame loop. One thread; each frame:
 //   clock -> input -> first-frame calls (Start) -> fixed steps of 0.02 s for the game time
 //   accumulated (FixedUpdate, then the physics step and its trigger reports) -> Update ->
-//   timed sequences resume -> tweens advance -> LateUpdate -> end of frame (destroys, then a
+//   timed sequences resume -> tweens advance -> navigation agents move -> LateUpdate -> end of frame (destroys, then a
 //   scene load asked for during the frame).
 // The engine's parts that are not scene logic (input sources, physics, tweens, the renderer)
 // plug into the loop through hooks, so the loop itself knows none of their libraries.
@@ -17,6 +17,7 @@ enum class FramePhase {
   Input,         // after the clock moved: sample input for this frame
   PhysicsStep,   // inside each fixed step, after FixedUpdate: step the world, report triggers
   Tweens,        // after the sequences resumed
+  Navigation,    // after the tweens, before LateUpdate: agents move their objects
   EndOfFrame,    // after destroys and scene loads: draw, collect figures
 };
 

@@ -67,6 +67,7 @@ void Engine::Frame(double dt) {
   if (Scene* scene = scenes.activeScene()) scene->RunUpdate();
   sequences.Resume();
   RunHooks(FramePhase::Tweens, dt);
+  RunHooks(FramePhase::Navigation, dt);
   if (Scene* scene = scenes.activeScene()) scene->RunLateUpdate();
 
   if (Scene* scene = scenes.activeScene()) scene->FlushDestroyed();
