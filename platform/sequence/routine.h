@@ -31,12 +31,19 @@
 
 namespace platform {
 
+// The first parameter of a coroutine (for a member, the object itself) when it is a component.
+// GCC hands the object over as a reference type, and a lambda's closure is still incomplete
+// here, hence remove_cvref and the sizeof guard.
+template <class T>
+concept RoutineSelf = requires { sizeof(std::remove_cvref_t<T>); } &&
+                      std::derived_from<std::remove_cvref_t<T>, Component>;
+
 class Routine {
  public:
   struct promise_type {
     promise_type() = default;
     template <class Self, class... Args>
-      requires std::derived_from<Self, Component>
+      requires RoutineSelf<Self>
     explicit promise_type(Self& self, Args&...) : self(&self) {}
 
     Routine get_return_object() {

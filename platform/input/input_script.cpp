@@ -1,0 +1,322 @@
+#include "platform/input/input_script.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+#include <limits>
+#include <span>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/log.h"
+
+namespace platform {
+namespace {
+
+using nlohmann::json;
+
+// Game time is a sum of frame times; this absorbs its rounding when comparing with script times.
+constexpr double kTimeTolerance = 1e-6;
+
+constexpr std::string_view kVerbs[] = {"key", "pointer", "tap", "mouse"};
+constexpr std::string_view kVerbList = R"("key", "pointer", "tap", "mouse")";
+
+InputScript::TapResolver& TapResolverSlot() {
+  static InputScript::TapResolver resolver;
+  return resolver;
+}
+
+bool IsKnownField(std::string_view name) {
+  for (std::string_view known :
+       {"t", "key", "frames", "seconds", "pointer", "x", "y", "tap", "mouse"}) {
+    if (name == known) return true;
+  }
+  return false;
+}
+
+bool IsFiniteNumber(const json& value) {
+  return value.is_number() && std::isfinite(value.get<double>());
+}
+
+// Positions are stored as floats.
+bool IsCoordinate(const json& value) {
+  return IsFiniteNumber(value) &&
+         std::fabs(value.get<double>()) <= double(std::numeric_limits<float>::max());
+}
+
+std::string Quoted(std::string_view name) {
+  return "\"" + std::string(name) + "\"";
+}
+
+// The fields each action may carry besides "t" and its own name.
+std::span<const std::string_view> ExtrasFor(std::string_view verb) {
+  static constexpr std::string_view kKey[] = {"frames", "seconds"};
+  static constexpr std::string_view kPointer[] = {"x", "y"};
+  if (verb == "key") return kKey;
+  if (verb == "pointer") return kPointer;
+  return {};
+}
+
+}  // namespace
+
+InputScript::TapResolver InputScript::SetTapResolver(TapResolver resolver) {
+  TapResolver previous = std::move(TapResolverSlot());
+  TapResolverSlot() = std::move(resolver);
+  return previous;
+}
+
+InputScriptParse InputScript::Parse(std::string_view text, std::string_view file) {
+  InputScript script;
+  script.file_ = std::string(file);
+
+  int lineNumber = 0;
+  auto fail = [&](std::string_view message) {
+    return InputScriptParse{std::nullopt, script.file_ + ":" + std::to_string(lineNumber) + ": " +
+                                              std::string(message)};
+  };
+
+  std::size_t start = 0;
+  while (start <= text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(start, end - start);
+    start = end + 1;
+    ++lineNumber;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string_view::npos || line.substr(first).starts_with("//")) continue;
+
+    json object;
+    try {
+      object = json::parse(line, nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    } catch (const json::parse_error& e) {
+      return fail("invalid JSON at column " + std::to_string(std::max<std::size_t>(e.byte, 1)));
+    } catch (const json::exception&) {
+      return fail("invalid JSON (a number out of range)");
+    }
+    if (!object.is_object()) return fail("expected a JSON object");
+
+    for (const auto& [name, value] : object.items()) {
+      if (!IsKnownField(name)) return fail("unknown field " + Quoted(name));
+    }
+
+    Event event;
+    event.line = lineNumber;
+
+    if (!object.contains("t")) return fail(R"(missing "t" (game time in seconds))");
+    if (!IsFiniteNumber(object["t"])) return fail(R"("t" must be a number of seconds)");
+    event.t = object["t"].get<double>();
+    if (event.t < 0.0) return fail(R"("t" must not be negative)");
+
+    std::string_view verb;
+    for (std::string_view candidate : kVerbs) {
+      if (!object.contains(candidate)) continue;
+      if (!verb.empty()) return fail("more than one of " + std::string(kVerbList));
+      verb = candidate;
+    }
+    if (verb.empty()) return fail("needs one of " + std::string(kVerbList));
+
+    for (const auto& [name, value] : object.items()) {
+      if (name == "t" || name == verb) continue;
+      const auto extras = ExtrasFor(verb);
+      if (std::find(extras.begin(), extras.end(), name) == extras.end()) {
+        return fail(Quoted(name) + " does not go with " + Quoted(verb));
+      }
+    }
+
+    const json& value = object[std::string(verb)];
+    if (verb == "key") {
+      event.action = Action::Key;
+      if (!value.is_string()) return fail(R"("key" must be a key name)");
+      const auto key = KeyFromName(value.get<std::string>());
+      if (!key) return fail("unknown key " + value.dump());
+      event.key = *key;
+      const bool byFrames = object.contains("frames");
+      const bool bySeconds = object.contains("seconds");
+      if (byFrames && bySeconds) return fail(R"(give "frames" or "seconds", not both)");
+      if (byFrames) {
+        const json& frames = object["frames"];
+        if (!frames.is_number_unsigned() || frames.get<std::uint64_t>() < 1 ||
+            frames.get<std::uint64_t>() >
+                static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+          return fail(R"("frames" must be a whole number of frames, at least 1)");
+        }
+        event.holdFrames = static_cast<int>(frames.get<std::uint64_t>());
+      }
+      if (bySeconds) {
+        const json& seconds = object["seconds"];
+        if (!IsFiniteNumber(seconds) || seconds.get<double>() <= 0.0) {
+          return fail(R"("seconds" must be a number above 0)");
+        }
+        event.holdSeconds = seconds.get<double>();
+      }
+    } else if (verb == "pointer") {
+      const std::string phase = value.is_string() ? value.get<std::string>() : "";
+      if (phase == "down") {
+        event.action = Action::PointerDown;
+      } else if (phase == "move") {
+        event.action = Action::PointerMove;
+      } else if (phase == "up") {
+        event.action = Action::PointerUp;
+      } else {
+        return fail(R"("pointer" must be "down", "move" or "up", not )" + value.dump());
+      }
+      const bool hasX = object.contains("x");
+      const bool hasY = object.contains("y");
+      if (hasX && !IsCoordinate(object["x"])) return fail(R"("x" must be a number)");
+      if (hasY && !IsCoordinate(object["y"])) return fail(R"("y" must be a number)");
+      if (event.action == Action::PointerUp) {
+        if (hasX != hasY) return fail(R"("pointer": "up" takes both "x" and "y" or neither)");
+      } else if (!hasX || !hasY) {
+        return fail(R"("pointer": ")" + phase + R"(" needs "x" and "y")");
+      }
+      if (hasX) {
+        event.position = glm::vec2(object["x"].get<float>(), object["y"].get<float>());
+      }
+    } else if (verb == "tap") {
+      event.action = Action::Tap;
+      if (!value.is_string() || value.get<std::string>().empty()) {
+        return fail(R"("tap" must name a UI object)");
+      }
+      event.target = value.get<std::string>();
+    } else {  // mouse
+      event.action = Action::Mouse;
+      const std::string button = value.is_string() ? value.get<std::string>() : "";
+      if (button == "secondary") {
+        event.button = kSecondaryButton;
+      } else if (button == "middle") {
+        event.button = kMiddleButton;
+      } else {
+        return fail(R"("mouse" must be "secondary" or "middle", not )" + value.dump());
+      }
+    }
+    script.events_.push_back(std::move(event));
+  }
+
+  std::stable_sort(script.events_.begin(), script.events_.end(),
+                   [](const Event& a, const Event& b) { return a.t < b.t; });
+  return InputScriptParse{std::move(script), {}};
+}
+
+InputScriptParse InputScript::Load(const std::string& path) {
+  std::FILE* handle = std::fopen(path.c_str(), "rb");
+  if (!handle)
+    return InputScriptParse{std::nullopt, path + ": cannot read (" + std::strerror(errno) + ")"};
+  std::string text;
+  char buffer[4096];
+  std::size_t got = 0;
+  while ((got = std::fread(buffer, 1, sizeof buffer, handle)) > 0) text.append(buffer, got);
+  const bool failed = std::ferror(handle) != 0;
+  std::fclose(handle);
+  if (failed) return InputScriptParse{std::nullopt, path + ": cannot read"};
+  return Parse(text, path);
+}
+
+void InputScript::ApplyFrame(InputState& state, double now) {
+  ++frame_;
+
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    const bool due = frame_ >= it->releaseFrame &&
+                     (!it->releaseTime || now >= *it->releaseTime - kTimeTolerance);
+    if (!due) {
+      ++it;
+      continue;
+    }
+    switch (it->kind) {
+      case Pending::Kind::Key:
+        state.ReleaseKey(it->key);
+        break;
+      case Pending::Kind::Button:
+        state.ReleaseButton(it->button);
+        break;
+      case Pending::Kind::Pointer:
+        state.PointerUp(it->position);
+        break;
+    }
+    it = pending_.erase(it);
+  }
+
+  while (next_ < events_.size() && now >= events_[next_].t - kTimeTolerance) {
+    Fire(events_[next_], state);
+    ++next_;
+  }
+}
+
+void InputScript::Fire(const Event& event, InputState& state) {
+  switch (event.action) {
+    case Action::Key:
+      HoldKey(event, state);
+      break;
+    case Action::PointerDown:
+      state.PointerDown(*event.position);
+      break;
+    case Action::PointerMove:
+      state.PointerMove(*event.position);
+      break;
+    case Action::PointerUp:
+      if (event.position) {
+        state.PointerUp(*event.position);
+      } else {
+        state.PointerUp();
+      }
+      break;
+    case Action::Tap: {
+      const TapResolver& resolver = TapResolverSlot();
+      const std::optional<glm::vec2> centre =
+          resolver ? resolver(event.target) : std::optional<glm::vec2>();
+      if (!centre) {
+        Log::Write(file_ + ":" + std::to_string(event.line) + ": no UI object named " +
+                   Quoted(event.target) + " to tap");
+        break;
+      }
+      state.PointerDown(*centre);
+      Pending release;
+      release.kind = Pending::Kind::Pointer;
+      release.position = *centre;
+      release.releaseFrame = frame_ + 1;
+      pending_.push_back(release);
+      break;
+    }
+    case Action::Mouse: {
+      state.PressButton(event.button);
+      Pending release;
+      release.kind = Pending::Kind::Button;
+      release.button = event.button;
+      release.releaseFrame = frame_ + 1;
+      pending_.push_back(release);
+      break;
+    }
+  }
+}
+
+void InputScript::HoldKey(const Event& event, InputState& state) {
+  Pending release;
+  release.kind = Pending::Kind::Key;
+  release.key = event.key;
+  if (event.holdSeconds) {
+    release.releaseFrame = frame_ + 1;
+    release.releaseTime = event.t + *event.holdSeconds;
+  } else {
+    release.releaseFrame = frame_ + static_cast<std::uint64_t>(event.holdFrames);
+  }
+
+  // A key the script already holds stays held until the later of the two releases.
+  for (Pending& held : pending_) {
+    if (held.kind != Pending::Kind::Key || held.key != event.key) continue;
+    held.releaseFrame = std::max(held.releaseFrame, release.releaseFrame);
+    if (held.releaseTime && release.releaseTime) {
+      held.releaseTime = std::max(*held.releaseTime, *release.releaseTime);
+    } else if (release.releaseTime) {
+      held.releaseTime = release.releaseTime;
+    }
+    return;
+  }
+  state.PressKey(event.key);
+  pending_.push_back(release);
+}
+
+}  // namespace platform

@@ -1,0 +1,89 @@
+#pragma once
+// Persisted 32-bit ints and floats under case-sensitive string keys.
+//
+// Reads come from an in-memory copy, so they cost a map lookup. A file-backed store also commits
+// every write to its SQLite file before the call returns: the write has reached the operating
+// system and survives the process being killed. The file runs with a write-ahead log and without
+// disk syncs, so a write never waits for the disk; a power cut can cost the last writes or damage
+// the file, which the next start moves aside (see below).
+//
+// Nothing here throws for a bad file or a failing disk. Opening a damaged file moves it aside,
+// logs one line and starts empty; a directory that cannot be written gives a store that keeps
+// values for this run only, again with one line. Single-threaded: use a store from one thread.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum class PrefKind { kInt, kFloat };
+
+struct PrefEntry {
+  std::string key;
+  PrefKind kind = PrefKind::kInt;
+  std::int32_t int_value = 0;  // meaningful when kind is kInt
+  float float_value = 0.0f;    // meaningful when kind is kFloat
+};
+
+class PreferenceStore {
+ public:
+  static constexpr std::string_view kFileName = "prefs.db";
+
+  // A store in memory only: nothing is read from or written to disk.
+  PreferenceStore();
+  // The store in `data_dir`/prefs.db; the directory and the file are made if missing.
+  explicit PreferenceStore(const std::filesystem::path& data_dir);
+
+  PreferenceStore(PreferenceStore&&) noexcept;
+  PreferenceStore& operator=(PreferenceStore&&) noexcept;
+  ~PreferenceStore();
+
+  // Each key holds one kind of value. Reading an absent key, or a key of the other kind, gives
+  // `fallback`; writing one kind over the other replaces it.
+  std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const;
+  float GetFloat(std::string_view key, float fallback = 0.0f) const;
+  void SetInt(std::string_view key, std::int32_t value);
+  void SetFloat(std::string_view key, float value);
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Every entry, sorted by key in byte order.
+  std::vector<PrefEntry> Entries() const;
+
+  // True while writes reach the file; false for an in-memory store and for a file-backed one that
+  // fell back to memory.
+  bool persistent() const { return database_ != nullptr; }
+  // The file this store was asked to use; empty for an in-memory store.
+  const std::filesystem::path& file() const { return file_; }
+
+ private:
+  class Database;
+  struct Value {
+    PrefKind kind;
+    std::int32_t int_value;
+    float float_value;
+  };
+  using Cache = std::map<std::string, Value, std::less<>>;
+
+  void Put(std::string_view key, const Value& value);
+
+  std::filesystem::path file_;
+  Cache cache_;
+  std::unique_ptr<Database> database_;
+};
+
+// One line of `sinkhole --prefs`: key, tab, "int" or "float", tab, value, newline. Floats are
+// written in the shortest form that reads back to the same float, independent of the locale.
+std::string FormatPreferenceLine(const PrefEntry& entry);
+// All lines for `store`, sorted by key.
+std::string FormatPreferenceListing(const PreferenceStore& store);
+
+}  // namespace platform

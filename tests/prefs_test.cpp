@@ -1,0 +1,444 @@
+#include "platform/prefs.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <bit>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "platform/log.h"
+
+namespace platform {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "prefs_test.XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ec;
+    if (!path_.empty()) fs::remove_all(path_, ec);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+
+  const fs::path& path() const { return path_; }
+  fs::path file() const { return path_ / "prefs.db"; }
+
+ private:
+  fs::path path_;
+};
+
+std::string ReadBytes(const fs::path& path) {
+  if (!fs::is_regular_file(path)) return "";
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteBytes(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// Files in `dir` whose name starts with "prefs.db.damaged-".
+std::vector<fs::path> DamagedCopies(const fs::path& dir) {
+  std::vector<fs::path> found;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename().string().starts_with("prefs.db.damaged-")) {
+      found.push_back(entry.path());
+    }
+  }
+  return found;
+}
+
+std::uint32_t Bits(float f) {
+  return std::bit_cast<std::uint32_t>(f);
+}
+
+TEST(PreferenceStoreTest, ValuesSurviveReopen) {
+  TempDir dir;
+  const float kFloats[] = {0.1f,
+                           -0.0f,
+                           std::numeric_limits<float>::max(),
+                           std::numeric_limits<float>::denorm_min(),
+                           std::numeric_limits<float>::infinity(),
+                           std::numeric_limits<float>::quiet_NaN()};
+  LogCapture log;
+  {
+    PreferenceStore store(dir.path());
+    ASSERT_TRUE(store.persistent());
+    store.SetInt("min", std::numeric_limits<std::int32_t>::min());
+    store.SetInt("max", std::numeric_limits<std::int32_t>::max());
+    store.SetInt("overwritten", 1);
+    store.SetInt("overwritten", 2);
+    store.SetInt("becomes float", 7);
+    store.SetFloat("becomes float", 2.5f);
+    store.SetFloat("becomes int", 2.5f);
+    store.SetInt("becomes int", 9);
+    store.SetInt("deleted", 3);
+    store.DeleteKey("deleted");
+    for (std::size_t i = 0; i < std::size(kFloats); ++i) {
+      store.SetFloat("f" + std::to_string(i), kFloats[i]);
+    }
+  }
+  PreferenceStore store(dir.path());
+  EXPECT_EQ(store.GetInt("min"), std::numeric_limits<std::int32_t>::min());
+  EXPECT_EQ(store.GetInt("max"), std::numeric_limits<std::int32_t>::max());
+  EXPECT_EQ(store.GetInt("overwritten"), 2);
+  EXPECT_EQ(store.GetInt("becomes float"), 0);
+  EXPECT_EQ(store.GetFloat("becomes float"), 2.5f);
+  EXPECT_EQ(store.GetInt("becomes int"), 9);
+  EXPECT_EQ(store.GetFloat("becomes int"), 0.0f);
+  EXPECT_FALSE(store.HasKey("deleted"));
+  for (std::size_t i = 0; i < std::size(kFloats); ++i) {
+    const float read = store.GetFloat("f" + std::to_string(i));
+    if (std::isnan(kFloats[i])) {
+      EXPECT_TRUE(std::isnan(read)) << "f" << i;
+    } else {
+      EXPECT_EQ(Bits(read), Bits(kFloats[i])) << "f" << i << " wrote " << kFloats[i];
+    }
+  }
+  EXPECT_EQ(store.Entries().size(), 5 + std::size(kFloats));
+  EXPECT_TRUE(log.lines().empty()) << log.lines().front();
+}
+
+TEST(PreferenceStoreTest, DeleteAllReachesTheFile) {
+  TempDir dir;
+  {
+    PreferenceStore store(dir.path());
+    store.SetInt("a", 1);
+    store.SetFloat("b", 2.0f);
+    store.DeleteAll();
+    EXPECT_FALSE(store.HasKey("a"));
+    store.SetInt("c", 3);
+  }
+  PreferenceStore store(dir.path());
+  ASSERT_EQ(store.Entries().size(), 1u);
+  EXPECT_EQ(store.GetInt("c"), 3);
+}
+
+TEST(PreferenceStoreTest, AbsentKeysKindsAndCase) {
+  PreferenceStore store;
+  EXPECT_FALSE(store.persistent());
+  store.SetInt("money", 42);
+  store.SetFloat("maxScore", 0.5f);
+
+  EXPECT_EQ(store.GetInt("never"), 0);
+  EXPECT_EQ(store.GetFloat("never"), 0.0f);
+  EXPECT_EQ(store.GetInt("never", 7), 7);
+  EXPECT_FALSE(store.HasKey("never"));
+
+  // A key of the other kind reads like an absent one but still exists.
+  EXPECT_EQ(store.GetFloat("money"), 0.0f);
+  EXPECT_EQ(store.GetInt("maxScore"), 0);
+  EXPECT_TRUE(store.HasKey("money"));
+  EXPECT_TRUE(store.HasKey("maxScore"));
+
+  EXPECT_EQ(store.GetInt("Money"), 0);
+  EXPECT_FALSE(store.HasKey("MONEY"));
+  store.SetInt("Money", 1);
+  EXPECT_EQ(store.GetInt("money"), 42);
+
+  store.DeleteKey("money");
+  EXPECT_FALSE(store.HasKey("money"));
+  EXPECT_EQ(store.GetInt("Money"), 1);
+}
+
+// Rewrites the first occurrence of `from` in the file with `to` (same length).
+void Patch(const fs::path& file, const std::string& from, const std::string& to) {
+  std::string bytes = ReadBytes(file);
+  const std::size_t at = bytes.find(from);
+  ASSERT_NE(at, std::string::npos) << from;
+  ASSERT_EQ(from.size(), to.size());
+  bytes.replace(at, from.size(), to);
+  WriteBytes(file, bytes);
+}
+
+// A closed, checkpointed store holding "money" = 5, as a starting point for damage.
+void MakeStore(const fs::path& dir) {
+  PreferenceStore store(dir);
+  store.SetInt("money", 5);
+}
+
+void SetUserVersion(const fs::path& file, char version) {
+  std::string bytes = ReadBytes(file);
+  ASSERT_GT(bytes.size(), 64u);
+  bytes.replace(60, 4, std::string("\0\0\0", 3) + version);  // big-endian header field
+  WriteBytes(file, bytes);
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<void(const fs::path& dir)> damage;
+};
+
+class DamagedFileTest : public ::testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
+  TempDir dir;
+  GetParam().damage(dir.path());
+  const std::string damaged = ReadBytes(dir.file());
+  fs::path wal = dir.file();
+  wal += "-wal";
+  const bool had_wal = fs::exists(wal);
+  const std::string wal_bytes = had_wal ? ReadBytes(wal) : "";
+
+  LogCapture log;
+  {
+    PreferenceStore store(dir.path());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(dir.file().string() + " is damaged"), std::string::npos)
+        << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("moved it to"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(log.lines()[0].find('\n'), std::string::npos) << log.lines()[0];
+    EXPECT_TRUE(store.persistent());
+    EXPECT_TRUE(store.Entries().empty());
+    store.SetInt("level", 3);
+  }
+
+  std::vector<fs::path> copies = DamagedCopies(dir.path());
+  std::erase_if(copies, [](const fs::path& p) {
+    return p.string().ends_with("-wal") || p.string().ends_with("-shm");
+  });
+  ASSERT_EQ(copies.size(), 1u);
+  fs::path copy = copies[0];
+  EXPECT_EQ(ReadBytes(copy), damaged);
+  EXPECT_NE(log.lines()[0].find(copy.string()), std::string::npos) << log.lines()[0];
+  if (had_wal) {
+    copy += "-wal";
+    EXPECT_EQ(ReadBytes(copy), wal_bytes);
+  }
+
+  log.Clear();
+  PreferenceStore reopened(dir.path());
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_EQ(reopened.GetInt("level"), 3);
+  EXPECT_FALSE(reopened.HasKey("money"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFileTest,
+    ::testing::Values(DamageCase{"Garbage",
+                                 [](const fs::path& dir) {
+                                   std::string junk(5000, '\0');
+                                   for (std::size_t i = 0; i < junk.size(); ++i)
+                                     junk[i] = char(i * 7 + 3);
+                                   WriteBytes(dir / "prefs.db", junk);
+                                   WriteBytes(dir / "prefs.db-wal", "not a log either");
+                                 }},
+                      DamageCase{"TablePageOverwritten",
+                                 [](const fs::path& dir) {
+                                   MakeStore(dir);
+                                   std::string bytes = ReadBytes(dir / "prefs.db");
+                                   ASSERT_GE(bytes.size(), 8192u);
+                                   bytes.replace(4096, 4096, std::string(4096, '\xa5'));
+                                   WriteBytes(dir / "prefs.db", bytes);
+                                 }},
+                      DamageCase{"WrongColumns",
+                                 [](const fs::path& dir) {
+                                   MakeStore(dir);
+                                   Patch(dir / "prefs.db", "NOT NULL, value)", "NOT NULL, other)");
+                                 }},
+                      DamageCase{"OtherProgramsFile",
+                                 [](const fs::path& dir) {
+                                   MakeStore(dir);
+                                   SetUserVersion(dir / "prefs.db", 0);
+                                 }},
+                      DamageCase{"NewerLayout",
+                                 [](const fs::path& dir) {
+                                   MakeStore(dir);
+                                   SetUserVersion(dir / "prefs.db", 2);
+                                 }},
+                      DamageCase{
+                          "DirectoryInTheWay",
+                          [](const fs::path& dir) { fs::create_directory(dir / "prefs.db"); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PreferenceStoreTest, UnreadableEntryIsSkippedAndTheRestLoads) {
+  TempDir dir;
+  {
+    PreferenceStore store(dir.path());
+    store.SetInt("good", 1);
+    store.SetInt("zzbad", 2);
+  }
+  // The row's kind text follows its key in the record.
+  Patch(dir.file(), "zzbadint", "zzbadinx");
+  LogCapture log;
+  PreferenceStore store(dir.path());
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find(dir.file().string()), std::string::npos) << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find("\"zzbad\""), std::string::npos) << log.lines()[0];
+  EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+  EXPECT_EQ(store.GetInt("good"), 1);
+  EXPECT_FALSE(store.HasKey("zzbad"));
+  store.SetInt("zzbad", 4);  // overwriting the unreadable row repairs it
+  PreferenceStore reopened(dir.path());
+  EXPECT_EQ(reopened.GetInt("zzbad"), 4);
+}
+
+TEST(PreferenceStoreTest, EmptyFileIsAFreshStore) {
+  TempDir dir;
+  WriteBytes(dir.file(), "");
+  LogCapture log;
+  PreferenceStore store(dir.path());
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_TRUE(store.persistent());
+  EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+}
+
+TEST(PreferenceStoreTest, UnwritableDirectoryFallsBackToMemory) {
+  TempDir dir;
+  WriteBytes(dir.path() / "file", "x");
+  const fs::path unusable = dir.path() / "file" / "data";
+  LogCapture log;
+  PreferenceStore store(unusable);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find(unusable.string()), std::string::npos) << log.lines()[0];
+  EXPECT_FALSE(store.persistent());
+  store.SetInt("money", 8);
+  EXPECT_EQ(store.GetInt("money"), 8);
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
+// The child writes one key after another and reports each write once it returned; the parent
+// kills it in mid-stream and every reported write must be in the file.
+TEST(PreferenceStoreTest, ReturnedWritesSurviveSigkill) {
+  TempDir dir;
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    close(fds[0]);
+    PreferenceStore store(dir.path());
+    for (std::int32_t i = 1; i < 10'000'000; ++i) {
+      store.SetInt("k" + std::to_string(i), i);
+      store.SetInt("counter", i);
+      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+    }
+    _exit(0);
+  }
+  close(fds[1]);
+  constexpr std::int32_t kKillAfter = 3000;  // past the first checkpoint of the log
+  std::int32_t reported = 0;
+  std::int32_t n = 0;
+  while (reported < kKillAfter && read(fds[0], &n, sizeof n) == sizeof n) reported = n;
+  kill(child, SIGKILL);
+  while (read(fds[0], &n, sizeof n) == sizeof n) reported = n;  // reports already in the pipe
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended early";
+  ASSERT_GE(reported, kKillAfter);
+
+  LogCapture log;
+  PreferenceStore store(dir.path());
+  EXPECT_TRUE(log.lines().empty());
+  EXPECT_GE(store.GetInt("counter"), reported);
+  int missing = 0;
+  for (std::int32_t i = 1; i <= reported; ++i) {
+    if (store.GetInt("k" + std::to_string(i)) != i && missing++ == 0) {
+      ADD_FAILURE() << "write " << i << " of " << reported << " lost";
+    }
+  }
+  EXPECT_EQ(missing, 0);
+}
+
+TEST(PreferenceListingTest, SortedTabSeparatedLines) {
+  PreferenceStore store;
+  store.SetInt("money", -2147483647 - 1);
+  store.SetFloat("maxScoreSlider", 0.1f);
+  store.SetInt("level", 12);
+  store.SetFloat("maxScore", 3.0f);
+  store.SetFloat("lastFillValue", 1e20f);
+  store.SetInt("Attempt", 0);  // upper case sorts before lower case
+  store.SetFloat("tiny", std::numeric_limits<float>::denorm_min());
+  EXPECT_EQ(FormatPreferenceListing(store),
+            "Attempt\tint\t0\n"
+            "lastFillValue\tfloat\t1e+20\n"
+            "level\tint\t12\n"
+            "maxScore\tfloat\t3\n"
+            "maxScoreSlider\tfloat\t0.1\n"
+            "money\tint\t-2147483648\n"
+            "tiny\tfloat\t1e-45\n");
+}
+
+TEST(PreferenceListingTest, FloatsReadBackExactly) {
+  for (const float value :
+       {1.0f / 3.0f, 0.7f, 16777216.0f, 123456.79f, -2.5e-38f, std::numeric_limits<float>::max()}) {
+    const std::string line = FormatPreferenceLine({"k", PrefKind::kFloat, 0, value});
+    const std::string text = line.substr(std::string("k\tfloat\t").size());
+    float parsed = 0.0f;
+    const auto result = std::from_chars(text.data(), text.data() + text.size() - 1, parsed);
+    EXPECT_EQ(result.ptr, text.data() + text.size() - 1) << text;
+    EXPECT_EQ(Bits(parsed), Bits(value)) << text;
+  }
+}
+
+TEST(DataDirectoryTest, Resolve) {
+  struct Case {
+    std::optional<std::string> override_dir;
+    std::string xdg, home, expected;
+  };
+  const Case cases[] = {
+      {"/given", "/xdg", "/home/u", "/given"},
+      {std::nullopt, "/xdg", "/home/u", "/xdg/sinkhole"},
+      {"", "/xdg", "/home/u", "/xdg/sinkhole"},
+      {std::nullopt, "", "/home/u", "/home/u/.local/share/sinkhole"},
+      {std::nullopt, "relative/xdg", "/home/u", "/home/u/.local/share/sinkhole"},
+      {std::nullopt, "", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DataDirectory::Resolve(c.override_dir, {c.xdg, c.home}), fs::path(c.expected))
+        << "xdg=" << c.xdg << " home=" << c.home;
+  }
+}
+
+TEST(DataDirectoryTest, PrepareCreatesTheDirectoryOrSaysWhy) {
+  TempDir dir;
+  const auto made = DataDirectory::Prepare(std::nullopt, {(dir.path() / "a/b").string(), ""});
+  EXPECT_TRUE(made.ok()) << made.error;
+  EXPECT_TRUE(fs::is_directory(dir.path() / "a/b/sinkhole"));
+
+  WriteBytes(dir.path() / "file", "x");
+  const auto blocked = DataDirectory::Prepare((dir.path() / "file").string(), {});
+  EXPECT_FALSE(blocked.ok());
+  EXPECT_NE(blocked.error.find((dir.path() / "file").string()), std::string::npos) << blocked.error;
+
+  EXPECT_FALSE(DataDirectory::Prepare(std::nullopt, {}).ok());
+}
+
+TEST(PrefsTest, ForwardsToTheInstalledStoreOrTheProcessStore) {
+  Prefs::SetInt("facade", 1);
+  EXPECT_EQ(Prefs::GetInt("facade"), 1);
+
+  PreferenceStore mine;
+  EXPECT_EQ(Prefs::Use(&mine), nullptr);
+  EXPECT_FALSE(Prefs::HasKey("facade"));
+  Prefs::SetFloat("share", 0.25f);
+  EXPECT_EQ(mine.GetFloat("share"), 0.25f);
+
+  EXPECT_EQ(Prefs::Use(nullptr), &mine);
+  EXPECT_EQ(Prefs::GetInt("facade"), 1);
+  EXPECT_FALSE(Prefs::HasKey("share"));
+  Prefs::DeleteAll();
+  EXPECT_FALSE(Prefs::HasKey("facade"));
+}
+
+}  // namespace
+}  // namespace platform
