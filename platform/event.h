@@ -1,0 +1,4 @@
+#pragma once
+// The event type the game's event hub is built from (see event/event.h).
+
+#include "platform/event/event.h"
