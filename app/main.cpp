@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/game_session.h"
+#include "app/headless_runner.h"
+#include "platform/prefs.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -11,13 +14,30 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", parsed.error.c_str());
     return 2;
   }
-  if (parsed.options.help) {
+  const app::Options& options = parsed.options;
+  if (options.help) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
-  if (parsed.options.version) {
+  if (options.version) {
     std::printf("sinkhole %s\n", SINKHOLE_VERSION);
     return 0;
   }
-  return 0;
+  if (options.prefs) {
+    std::string error;
+    auto store = app::OpenPreferences(options, error);
+    if (!store) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    std::fputs(platform::FormatPreferenceListing(*store).c_str(), stdout);
+    return 0;
+  }
+  if (options.headless) return app::RunHeadless(options);
+  // The desktop window is not part of this build yet; the headless demo stands in for it.
+  std::fprintf(stderr, "sinkhole: this build has no window yet; running 5 s headless instead\n");
+  app::Options demo = options;
+  demo.headless = true;
+  if (!demo.seconds && !demo.frames) demo.seconds = 5.0;
+  return app::RunHeadless(demo);
 }

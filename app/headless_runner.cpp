@@ -1,0 +1,33 @@
+#include "app/headless_runner.h"
+
+#include <cmath>
+#include <cstdio>
+
+#include "app/game_session.h"
+#include "platform/time.h"
+
+namespace app {
+
+int RunHeadless(const Options& options) {
+  if (!options.seconds && !options.frames && !options.autoplay) {
+    std::fprintf(stderr, "sinkhole: --headless needs --seconds, --frames or --autoplay\n");
+    return 2;
+  }
+  std::string error;
+  int exitCode = 1;
+  std::unique_ptr<GameSession> session = GameSession::Create(options, error, exitCode);
+  if (!session) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return exitCode;
+  }
+  constexpr double dt = platform::Time::kHeadlessFrameTime;
+  long frames = -1;  // forever
+  if (options.frames) frames = *options.frames;
+  // The slack keeps 1.0 s from becoming 61 frames through rounding.
+  if (options.seconds) frames = static_cast<long>(std::ceil(*options.seconds / dt - 1e-6));
+  for (long i = 0; frames < 0 || i < frames; ++i) session->Frame(dt);
+  std::fflush(stdout);
+  return 0;
+}
+
+}  // namespace app

@@ -1,0 +1,114 @@
+// The program as a user runs it: options, exit codes, the headless run and saved data.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace {
+
+struct RunResult {
+  int code;
+  std::string out;  // standard output and standard error, in that order per stream
+  std::string err;
+};
+
+RunResult RunProgram(const std::string& args, const std::string& dir) {
+  std::string errFile = dir + "/stderr.txt";
+  std::string cmd = std::string(SINKHOLE_BINARY) + " " + args + " 2>" + errFile;
+  RunResult r{};
+  FILE* p = popen(cmd.c_str(), "r");
+  std::array<char, 4096> buf{};
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+  int status = pclose(p);
+  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream e(errFile);
+  r.err.assign(std::istreambuf_iterator<char>(e), {});
+  return r;
+}
+
+struct ProgramTest : ::testing::Test {
+  std::string dir;
+  void SetUp() override {
+    char tmpl[] = "/tmp/sinkhole-program-XXXXXX";
+    dir = mkdtemp(tmpl);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  RunResult Sinkhole(const std::string& args) { return RunProgram(args + " --data-dir " + dir, dir); }
+  std::string Write(const std::string& name, const std::string& text) {
+    std::string path = dir + "/" + name;
+    std::ofstream(path) << text;
+    return path;
+  }
+};
+
+TEST_F(ProgramTest, BadCommandLinesGiveOneLineAndExitTwo) {
+  const char* cases[][2] = {
+      {"--bogus", "sinkhole: unknown option '--bogus' (see --help)\n"},
+      {"--headless --seconds", "sinkhole: --seconds needs a number of seconds\n"},
+      {"--headless --seconds abc",
+       "sinkhole: --seconds: 'abc' is not a number of seconds >= 0\n"},
+      {"--headless --frames -3", "sinkhole: --frames: '-3' is not a frame count >= 0\n"},
+      {"--headless --seed x", "sinkhole: --seed: 'x' is not a whole number >= 0\n"},
+      {"--headless --seconds 1 --frames 2",
+       "sinkhole: --seconds and --frames exclude each other\n"},
+      {"--headless", "sinkhole: --headless needs --seconds, --frames or --autoplay\n"},
+      {"--headless --frames 1 --scene 9", "sinkhole: --scene 9: the build has 1 scenes\n"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c[0]);
+    RunResult r = Sinkhole(c[0]);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_EQ(r.err, c[1]);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(ProgramTest, HelpAndVersion) {
+  RunResult help = Sinkhole("--help");
+  EXPECT_EQ(help.code, 0);
+  EXPECT_NE(help.out.find("--headless"), std::string::npos);
+  RunResult version = Sinkhole("--version");
+  EXPECT_EQ(version.code, 0);
+  EXPECT_EQ(version.out.rfind("sinkhole ", 0), 0u);
+}
+
+TEST_F(ProgramTest, HeadlessRunIsRepeatableAndFollowsTheInputScript) {
+  std::string script = Write("input.jsonl",
+                             "// press K half a second in, then touch the screen\n"
+                             "{\"t\": 1.0, \"pointer\": \"down\", \"x\": 540, \"y\": 600}\n"
+                             "{\"t\": 0.5, \"key\": \"K\"}\n");
+  // The clock's sequence starts on the first frame, so its second tick comes at 2 s + 1 frame.
+  RunResult first = Sinkhole("--headless --seconds 2.02 --input " + script);
+  ASSERT_EQ(first.code, 0) << first.err;
+  EXPECT_EQ(first.out,
+            "Demo: Awake DemoRoot\n"
+            "Demo: OnEnable DemoRoot\n"
+            "Demo: run 1\n"
+            "Demo: key K at frame 30\n"
+            "Demo: pointer down at 540 600\n"
+            "Demo: tick 1\n"
+            "Demo: tick 2\n"
+            "Demo: OnDisable DemoRoot\n");
+  RunResult second = Sinkhole("--headless --seconds 2.02 --input " + script);
+  // Only the stored run count differs between two runs.
+  EXPECT_NE(second.out.find("Demo: run 2\n"), std::string::npos);
+  EXPECT_EQ(Sinkhole("--prefs").out, "demoRuns\tint\t2\n");
+}
+
+TEST_F(ProgramTest, MalformedInputScriptNamesFileAndLine) {
+  std::string script = Write("bad.jsonl", "{\"t\": 0.5, \"key\": \"K\"}\n{\"t\": 1, \"pointer\"\n");
+  RunResult r = Sinkhole("--headless --seconds 1 --input " + script);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(r.err.rfind(script + ":2: ", 0), 0u) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1);
+  RunResult missing = Sinkhole("--headless --seconds 1 --input " + dir + "/nope.jsonl");
+  EXPECT_EQ(missing.code, 2);
+}
+
+}  // namespace
