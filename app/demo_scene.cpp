@@ -8,6 +8,7 @@
 #include "platform/scene.h"
 #include "platform/sequence.h"
 #include "platform/time.h"
+#include "platform/tween.h"
 
 namespace app {
 namespace {
@@ -44,6 +45,10 @@ class DemoClock : public platform::Component {
 
  private:
   platform::Routine Tick() {
+    // A hop up and back down, awaited, then the clock proper.
+    co_await platform::Tweens::LocalMoveY(transform(), 1.0f, 0.25f);
+    co_await platform::Tweens::LocalMoveY(transform(), 0.0f, 0.25f).SetEase(platform::Ease::OutBounce);
+    Log::Write("Demo: landed at frame " + std::to_string(platform::Time::frameCount()));
     for (int second = 1;; ++second) {
       co_await platform::Wait(1.0);
       Log::Write("Demo: tick " + std::to_string(second));

@@ -4,6 +4,7 @@
 #include "platform/random.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
+#include "platform/tween.h"
 
 namespace app {
 
@@ -42,6 +43,8 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
     self->input_.BeginFrame();
     if (self->script_) self->script_->ApplyFrame(self->input_, platform::Time::timeAsDouble());
   });
+
+  platform::TweenManager::Install(session->engine_);
 
   auto& scenes = platform::SceneManager::Instance();
   scenes.SetBuildList(DemoBuildList());

@@ -83,19 +83,21 @@ TEST_F(ProgramTest, HeadlessRunIsRepeatableAndFollowsTheInputScript) {
                              "// press K half a second in, then touch the screen\n"
                              "{\"t\": 1.0, \"pointer\": \"down\", \"x\": 540, \"y\": 600}\n"
                              "{\"t\": 0.5, \"key\": \"K\"}\n");
-  // The clock's sequence starts on the first frame, so its second tick comes at 2 s + 1 frame.
-  RunResult first = Sinkhole("--headless --seconds 2.02 --input " + script);
+  // The clock's sequence starts on the first frame with a half-second hop, so its second tick
+  // comes at 2.5 s + 1 frame.
+  RunResult first = Sinkhole("--headless --seconds 2.52 --input " + script);
   ASSERT_EQ(first.code, 0) << first.err;
   EXPECT_EQ(first.out,
             "Demo: Awake DemoRoot\n"
             "Demo: OnEnable DemoRoot\n"
             "Demo: run 1\n"
             "Demo: key K at frame 30\n"
+            "Demo: landed at frame 31\n"
             "Demo: pointer down at 540 600\n"
             "Demo: tick 1\n"
             "Demo: tick 2\n"
             "Demo: OnDisable DemoRoot\n");
-  RunResult second = Sinkhole("--headless --seconds 2.02 --input " + script);
+  RunResult second = Sinkhole("--headless --seconds 2.52 --input " + script);
   // Only the stored run count differs between two runs.
   EXPECT_NE(second.out.find("Demo: run 2\n"), std::string::npos);
   EXPECT_EQ(Sinkhole("--prefs").out, "demoRuns\tint\t2\n");
