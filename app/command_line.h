@@ -19,6 +19,17 @@ struct Options {
   std::optional<std::string> dataDir;
   bool autoplay = false;
   std::optional<int> scene;
+  // The window (ignored headless).
+  int windowWidth = 540;
+  int windowHeight = 960;
+  std::optional<std::string> screenshot;  // write the last frame here and exit
+  bool debugDraw = false;                 // physics shapes and navigation mesh over the scene
+  std::optional<std::string> fixture;     // a renderer test scene instead of the build
+  // Content.
+  std::optional<std::string> contentDir;  // --content DIR: where build.json lives
+  bool checkContent = false;              // --check-content [DIR]: validate and exit
+  std::optional<std::string> describe;    // --describe TYPE: list a type's fields and exit
+  std::optional<std::string> dumpState;   // --dump-state FILE: the active scene when the run ends
 };
 
 struct ParseResult {

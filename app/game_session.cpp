@@ -1,12 +1,42 @@
 #include "app/game_session.h"
 
-#include "app/demo_scene.h"
+#include "platform/navigation.h"
+#include "platform/physics.h"
 #include "platform/random.h"
-#include "platform/scene_loading.h"
+#include "platform/rendering.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "platform/ui.h"
 
 namespace app {
+namespace {
+
+bool NeedsNavigation(const platform::Scene& scene) {
+  return !scene.FindObjectsOfType<platform::NavMeshAgent>(true).empty() ||
+         !scene.FindObjectsOfType<platform::NavMeshSurface>(true).empty();
+}
+
+// Every scene starts from the default lighting and gets its navigation mesh before its objects
+// are enabled, so agents are placed on the mesh as they wake.
+std::vector<platform::SceneEntry> WithSceneSetUp(std::vector<platform::SceneEntry> entries) {
+  for (platform::SceneEntry& entry : entries) {
+    entry.build = [build = std::move(entry.build)](platform::Scene& scene) {
+      platform::RenderSettings::Reset();
+      platform::NavigationWorld::Instance().Clear();
+      if (build) build(scene);
+      if (NeedsNavigation(scene)) platform::NavigationWorld::BuildForScene(scene);
+    };
+  }
+  return entries;
+}
+
+}  // namespace
+
+void RegisterAllTypes(platform::TypeRegistry& types) { platform::RegisterEngineTypes(types); }
+
+std::string ContentDirectory(const Options& options) {
+  return options.contentDir.value_or(SINKHOLE_CONTENT_DIR);
+}
 
 std::unique_ptr<platform::PreferenceStore> OpenPreferences(const Options& options,
                                                            std::string& error) {
@@ -20,8 +50,9 @@ std::unique_ptr<platform::PreferenceStore> OpenPreferences(const Options& option
 }
 
 std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::string& error,
-                                                 int& exitCode) {
+                                                 int& exitCode, SessionExtras extras) {
   std::unique_ptr<GameSession> session(new GameSession());
+  GameSession* self = session.get();
   exitCode = 1;
   if (options.inputFile) {
     platform::InputScriptParse parsed = platform::InputScript::Load(*options.inputFile);
@@ -30,24 +61,43 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
       exitCode = 2;
       return nullptr;
     }
-    session->script_ = std::move(parsed.script);
+    self->script_ = std::move(parsed.script);
   }
-  session->prefs_ = OpenPreferences(options, error);
-  if (!session->prefs_) return nullptr;
-  platform::Prefs::Use(session->prefs_.get());
-  platform::Input::Use(&session->input_);
+  self->prefs_ = OpenPreferences(options, error);
+  if (!self->prefs_) return nullptr;
+  platform::Prefs::Use(self->prefs_.get());
+  platform::Input::Use(&self->input_);
   platform::Random::Seed(options.seed);
+  self->inputSource_ = std::move(extras.inputSource);
 
-  GameSession* self = session.get();
-  session->engine_.AddHook(platform::FramePhase::Input, [self](double) {
+  platform::Engine& engine = self->engine_;
+  engine.AddHook(platform::FramePhase::Input, [self](double) {
     self->input_.BeginFrame();
     if (self->script_) self->script_->ApplyFrame(self->input_, platform::Time::timeAsDouble());
+    if (self->inputSource_) self->inputSource_(self->input_);
   });
+  // After the input hook: the UI routes this frame's pointer.
+  platform::UiSystem::Instance().Install(engine);
+  platform::TweenManager::Install(engine);
+  platform::PhysicsWorld::Install(engine);
+  platform::NavigationWorld::Install(engine);
 
-  platform::TweenManager::Install(session->engine_);
-
+  std::vector<platform::SceneEntry> build;
+  if (extras.buildList) {
+    build = std::move(*extras.buildList);
+  } else {
+    RegisterAllTypes(self->types_);
+    self->content_ = std::make_unique<platform::ContentLibrary>(
+        ContentDirectory(options), self->types_, platform::SceneManager::Instance().templates());
+    platform::BuildList list = platform::BuildListFromContent(*self->content_);
+    if (!list.errors.empty()) {
+      error = list.errors.front();
+      return nullptr;
+    }
+    build = std::move(list.entries);
+  }
   auto& scenes = platform::SceneManager::Instance();
-  scenes.SetBuildList(DemoBuildList());
+  scenes.SetBuildList(WithSceneSetUp(std::move(build)));
   int first = options.scene.value_or(0);
   if (first >= scenes.sceneCountInBuildSettings()) {
     error = "sinkhole: --scene " + std::to_string(first) + ": the build has " +
@@ -56,15 +106,26 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
     return nullptr;
   }
   scenes.LoadSceneNow(first);
+  if (auto failure = session->TakeFailure()) {
+    error = *failure;
+    return nullptr;
+  }
   return session;
 }
 
 GameSession::~GameSession() {
   platform::SceneManager::Instance().UnloadAll();
+  platform::UiSystem::Instance().Uninstall();
+  platform::NavigationWorld::Instance().Clear();
   platform::Input::Use(nullptr);
   platform::Prefs::Use(nullptr);
 }
 
 void GameSession::Frame(double dt) { engine_.Frame(dt); }
+
+std::optional<std::string> GameSession::TakeFailure() {
+  if (!content_) return std::nullopt;
+  return content_->TakeSceneLoadFailure();
+}
 
 }  // namespace app

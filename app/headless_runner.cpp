@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/content_commands.h"
 #include "app/game_session.h"
+#include "platform/scene_loading.h"
 #include "platform/time.h"
 
 namespace app {
@@ -25,8 +27,22 @@ int RunHeadless(const Options& options) {
   if (options.frames) frames = *options.frames;
   // The slack keeps 1.0 s from becoming 61 frames through rounding.
   if (options.seconds) frames = static_cast<long>(std::ceil(*options.seconds / dt - 1e-6));
-  for (long i = 0; frames < 0 || i < frames; ++i) session->Frame(dt);
+  for (long i = 0; frames < 0 || i < frames; ++i) {
+    session->Frame(dt);
+    if (auto failure = session->TakeFailure()) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s\n", failure->c_str());
+      return 1;
+    }
+  }
   std::fflush(stdout);
+  if (options.dumpState) {
+    const platform::Scene* scene = platform::SceneManager::Instance().activeScene();
+    if (scene && !WriteStateDump(*options.dumpState, *scene, session->content(), error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+  }
   return 0;
 }
 

@@ -3,8 +3,11 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "app/content_commands.h"
 #include "app/game_session.h"
 #include "app/headless_runner.h"
+#include "app/window.h"
+#include "app/window_runner.h"
 #include "platform/prefs.h"
 
 int main(int argc, char** argv) {
@@ -33,11 +36,23 @@ int main(int argc, char** argv) {
     std::fputs(platform::FormatPreferenceListing(*store).c_str(), stdout);
     return 0;
   }
+  if (options.checkContent) return app::CheckContentCommand(options);
+  if (options.describe) return app::DescribeCommand(options);
   if (options.headless) return app::RunHeadless(options);
-  // The desktop window is not part of this build yet; the headless demo stands in for it.
-  std::fprintf(stderr, "sinkhole: this build has no window yet; running 5 s headless instead\n");
-  app::Options demo = options;
-  demo.headless = true;
-  if (!demo.seconds && !demo.frames) demo.seconds = 5.0;
-  return app::RunHeadless(demo);
+  if (!app::DisplayAvailable()) {
+    if (options.screenshot) {
+      std::fprintf(stderr,
+                   "sinkhole: --screenshot needs a display ($DISPLAY or $WAYLAND_DISPLAY); "
+                   "run it under xvfb-run\n");
+      return 1;
+    }
+    app::Options demo = options;
+    demo.headless = true;
+    if (!demo.seconds && !demo.frames) demo.seconds = 5.0;
+    std::fprintf(stderr,
+                 "sinkhole: no display ($DISPLAY and $WAYLAND_DISPLAY are unset); running "
+                 "headless instead\n");
+    return app::RunHeadless(demo);
+  }
+  return app::RunWindow(options);
 }

@@ -11,6 +11,7 @@ packages=(
   libsqlite3-dev nlohmann-json3-dev libglm-dev
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev libtweeny-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri mesa-utils
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -58,7 +58,7 @@ TEST_F(ProgramTest, BadCommandLinesGiveOneLineAndExitTwo) {
       {"--headless --seconds 1 --frames 2",
        "sinkhole: --seconds and --frames exclude each other\n"},
       {"--headless", "sinkhole: --headless needs --seconds, --frames or --autoplay\n"},
-      {"--headless --frames 1 --scene 9", "sinkhole: --scene 9: the build has 1 scenes\n"},
+      {"--headless --frames 1 --scene 9", "sinkhole: --scene 9: the build has 3 scenes\n"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c[0]);
@@ -78,29 +78,55 @@ TEST_F(ProgramTest, HelpAndVersion) {
   EXPECT_EQ(version.out.rfind("sinkhole ", 0), 0u);
 }
 
-TEST_F(ProgramTest, HeadlessRunIsRepeatableAndFollowsTheInputScript) {
-  std::string script = Write("input.jsonl",
-                             "// press K half a second in, then touch the screen\n"
-                             "{\"t\": 1.0, \"pointer\": \"down\", \"x\": 540, \"y\": 600}\n"
-                             "{\"t\": 0.5, \"key\": \"K\"}\n");
-  // The clock's sequence starts on the first frame with a half-second hop, so its second tick
-  // comes at 2.5 s + 1 frame.
-  RunResult first = Sinkhole("--headless --seconds 2.52 --input " + script);
+TEST_F(ProgramTest, HeadlessRunsAreRepeatableAndDumpTheirState) {
+  std::string script = Write("input.jsonl", "{\"t\": 0.5, \"key\": \"K\"}\n");
+  RunResult first = Sinkhole("--headless --seconds 1 --input " + script + " --dump-state " +
+                             dir + "/one.json");
   ASSERT_EQ(first.code, 0) << first.err;
-  EXPECT_EQ(first.out,
-            "Demo: Awake DemoRoot\n"
-            "Demo: OnEnable DemoRoot\n"
-            "Demo: run 1\n"
-            "Demo: key K at frame 30\n"
-            "Demo: landed at frame 31\n"
-            "Demo: pointer down at 540 600\n"
-            "Demo: tick 1\n"
-            "Demo: tick 2\n"
-            "Demo: OnDisable DemoRoot\n");
-  RunResult second = Sinkhole("--headless --seconds 2.52 --input " + script);
-  // Only the stored run count differs between two runs.
-  EXPECT_NE(second.out.find("Demo: run 2\n"), std::string::npos);
-  EXPECT_EQ(Sinkhole("--prefs").out, "demoRuns\tint\t2\n");
+  RunResult second = Sinkhole("--headless --seconds 1 --input " + script + " --dump-state " +
+                              dir + "/two.json");
+  ASSERT_EQ(second.code, 0) << second.err;
+  std::ifstream a(dir + "/one.json"), b(dir + "/two.json");
+  std::string one((std::istreambuf_iterator<char>(a)), {});
+  std::string two((std::istreambuf_iterator<char>(b)), {});
+  EXPECT_NE(one.find("\"scene\": \"boot\""), std::string::npos);
+  EXPECT_EQ(one, two);
+  EXPECT_EQ(first.out, second.out);
+
+  RunResult level = Sinkhole("--headless --scene 1 --seconds 1");
+  EXPECT_EQ(level.code, 0) << level.err;
+}
+
+TEST_F(ProgramTest, ContentCommands) {
+  RunResult good = Sinkhole("--check-content");
+  EXPECT_EQ(good.code, 0) << good.out;
+  EXPECT_EQ(good.out, "");
+
+  std::string broken = std::string(SINKHOLE_SOURCE_DIR) + "/tests/fixtures/content/broken";
+  RunResult bad = Sinkhole("--check-content " + broken);
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.out.find(broken + "/scenes/boot.json: /objects/0/components/0/type: unknown "
+                                  "component type \"Mover\"\n"),
+            std::string::npos)
+      << bad.out;
+
+  RunResult described = Sinkhole("--describe Camera");
+  EXPECT_EQ(described.code, 0);
+  EXPECT_NE(described.out.find("fieldOfView"), std::string::npos);
+  RunResult unknown = Sinkhole("--describe Nope");
+  EXPECT_EQ(unknown.code, 2);
+  EXPECT_EQ(unknown.err, "sinkhole: --describe: no type named 'Nope'\n");
+
+  // A scene that does not load ends the run with one line and a failure code.
+  std::string content = dir + "/content";
+  std::filesystem::create_directories(content + "/scenes");
+  std::ofstream(content + "/build.json") << "{\"scenes\": [\"boot\"]}";
+  std::ofstream(content + "/scenes/boot.json")
+      << "{\"objects\": [{\"id\": \"a\", \"components\": [{\"type\": \"Nope\"}]}]}";
+  RunResult failed = Sinkhole("--headless --frames 1 --content " + content);
+  EXPECT_EQ(failed.code, 1);
+  EXPECT_NE(failed.err.find("unknown component type \"Nope\""), std::string::npos) << failed.err;
+  EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1);
 }
 
 TEST_F(ProgramTest, MalformedInputScriptNamesFileAndLine) {

@@ -48,8 +48,15 @@ class Component : public Object {
 
   virtual const char* TypeName() const = 0;
   virtual std::unique_ptr<Component> Clone() const = 0;
-  // After a template copy: point references into the copy (see ReferenceMap).
-  virtual void RemapReferences(const ReferenceMap& map) { (void)map; }
+  // After a template copy: point references into the copy (see ReferenceMap). The default remaps
+  // the fields the type declares to the content registry (through `fieldRemapper`, which the
+  // registry installs); a type holding references outside its declared fields overrides this
+  // and calls the base.
+  virtual void RemapReferences(const ReferenceMap& map) {
+    if (fieldRemapper) fieldRemapper(*this, map);
+  }
+  using FieldRemapper = void (*)(Component& copy, const ReferenceMap& map);
+  static inline FieldRemapper fieldRemapper = nullptr;
 
   int executionOrder() const { return executionOrder_; }
 

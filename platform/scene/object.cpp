@@ -40,9 +40,11 @@ struct Registry {
   }
 };
 
+// Never freed: objects held by other statics (the scene manager's scenes) may be destroyed at
+// exit after a function-local registry would already be gone.
 Registry& TheRegistry() {
-  static Registry registry;
-  return registry;
+  static Registry* registry = new Registry;
+  return *registry;
 }
 
 }  // namespace

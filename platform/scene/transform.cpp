@@ -15,7 +15,7 @@ float Wrap360(float degrees) {
   if (a < 0) a += 360.0f;
   // fmod of a value just below 360 can round up to 360 itself.
   if (a >= 360.0f) a -= 360.0f;
-  return a;
+  return a + 0.0f;  // no negative zero in dumps and labels
 }
 
 }  // namespace

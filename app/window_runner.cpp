@@ -1,0 +1,152 @@
+#include "app/window_runner.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+#include "app/content_commands.h"
+#include "app/game_session.h"
+#include "app/render_fixtures.h"
+#include "app/renderer.h"
+#include "app/screenshot.h"
+#include "app/window.h"
+#include "platform/navigation/navigation_world.h"
+#include "platform/physics/physics_world.h"
+#include "platform/rendering/screen.h"
+#include "platform/scene_loading.h"
+#include "platform/time.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+namespace {
+
+// A frame that took longer than this (a stall, a debugger) advances the game by this much only.
+constexpr double kLongestFrame = 0.1;
+
+std::vector<DebugSegment> CollectDebugLines() {
+  std::vector<DebugSegment> out;
+  if (platform::PhysicsWorld* world = platform::PhysicsWorld::Active()) {
+    std::vector<platform::DebugLine> lines;
+    world->CollectDebugLines(lines);
+    for (const auto& l : lines) out.push_back({l.from, l.to, l.color});
+  }
+  // Navigation edges a hair above the ground, so they show over it.
+  const glm::vec3 lift(0.0f, 0.03f, 0.0f);
+  for (const auto& l : platform::NavigationWorld::Instance().DebugLines()) {
+    glm::vec3 colour = l.outline ? glm::vec3(1.0f, 0.55f, 0.1f) : glm::vec3(0.2f, 0.8f, 1.0f);
+    out.push_back({l.from + lift, l.to + lift, colour});
+  }
+  return out;
+}
+
+}  // namespace
+
+int RunWindow(const Options& options) {
+  std::optional<int> fixture;
+  if (options.fixture) {
+    fixture = FindRenderFixture(*options.fixture);
+    if (!fixture) {
+      std::fprintf(stderr, "sinkhole: --fixture: no test scene named '%s' (%s)\n",
+                   options.fixture->c_str(), RenderFixtureNames().c_str());
+      return 2;
+    }
+  }
+  const bool screenshot = options.screenshot.has_value();
+  Window window;
+  std::string error;
+  if (!window.Open("Sinkhole Swarm", {options.windowWidth, options.windowHeight}, !screenshot,
+                   error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
+  Renderer renderer;
+  if (!renderer.Init(error)) {
+    std::fprintf(stderr, "sinkhole: %s\n", error.c_str());
+    return 1;
+  }
+  glm::ivec2 pixels = window.drawableSize();
+  platform::Screen::SetSize(pixels.x, pixels.y);
+
+  int exitCode = 1;
+  SessionExtras extras;
+  if (fixture) extras.buildList = RenderFixtureList();
+  extras.inputSource = [&window](platform::InputState& input) { window.ApplyInput(input); };
+  Options sessionOptions = options;
+  if (fixture) sessionOptions.scene = *fixture;
+  std::unique_ptr<GameSession> session =
+      GameSession::Create(sessionOptions, error, exitCode, std::move(extras));
+  if (!session) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return exitCode;
+  }
+
+  platform::Engine& engine = session->engine();
+  platform::UiSystem& ui = platform::UiSystem::Instance();
+  ui.SetScreenSize(glm::vec2(pixels));
+  engine.AddHook(platform::FramePhase::EndOfFrame, [&](double) {
+    if (options.debugDraw) renderer.SetDebugLines(CollectDebugLines());
+    glm::ivec2 size = window.drawableSize();
+    renderer.Render(size.x, size.y, &ui.drawList());
+  });
+
+  long frames = -1;  // until the window closes
+  if (options.frames) frames = *options.frames;
+  if (options.seconds) {
+    frames = long(std::ceil(*options.seconds / platform::Time::kHeadlessFrameTime - 1e-6));
+  }
+  if (screenshot && frames < 0) frames = 1;
+
+  const uint64_t ticksPerSecond = SDL_GetPerformanceFrequency();
+  uint64_t last = SDL_GetPerformanceCounter();
+  int result = 0;
+  for (long frame = 0; (frames < 0 || frame < frames) && !window.quitRequested(); ++frame) {
+    uint64_t start = SDL_GetPerformanceCounter();
+    window.PumpEvents();
+    pixels = window.drawableSize();
+    platform::Screen::SetSize(pixels.x, pixels.y);
+    ui.SetScreenSize(glm::vec2(pixels));
+    double dt = platform::Time::kHeadlessFrameTime;
+    if (!screenshot) dt = std::min(kLongestFrame, double(start - last) / double(ticksPerSecond));
+    if (!screenshot && frame == 0) dt = platform::Time::kHeadlessFrameTime;
+    last = start;
+    session->Frame(dt);
+    if (auto failure = session->TakeFailure()) {
+      std::fprintf(stderr, "%s\n", failure->c_str());
+      result = 1;
+      break;
+    }
+    if (screenshot && frame == frames - 1) {
+      glm::ivec2 size = window.drawableSize();
+      if (!WritePng(*options.screenshot, size.x, size.y, ReadFramebuffer(size.x, size.y), error)) {
+        std::fprintf(stderr, "sinkhole: %s\n", error.c_str());
+        result = 1;
+      }
+    }
+    window.Swap();
+    if (!screenshot) {
+      int fps = platform::Time::targetFrameRate() > 0 ? platform::Time::targetFrameRate() : 60;
+      double budget = 1.0 / fps;
+      double spent = double(SDL_GetPerformanceCounter() - start) / double(ticksPerSecond);
+      if (spent < budget) SDL_Delay(Uint32((budget - spent) * 1000.0));
+    }
+  }
+  if (screenshot && frames == 0) {
+    std::fprintf(stderr, "sinkhole: --screenshot needs at least one frame\n");
+    result = 2;
+  }
+  std::fflush(stdout);
+  if (result == 0 && options.dumpState) {
+    if (const platform::Scene* scene = platform::SceneManager::Instance().activeScene()) {
+      if (!WriteStateDump(*options.dumpState, *scene, session->content(), error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        result = 1;
+      }
+    }
+  }
+  return result;
+}
+
+}  // namespace app

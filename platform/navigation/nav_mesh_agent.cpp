@@ -1,0 +1,119 @@
+#include "platform/navigation/nav_mesh_agent.h"
+
+#include <DetourCrowd.h>
+
+#include "platform/navigation/navigation_world.h"
+
+namespace platform {
+
+NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
+    : Component(other),
+      radius_(other.radius_),
+      height_(other.height_),
+      speed_(other.speed_),
+      acceleration_(other.acceleration_),
+      angularSpeed_(other.angularSpeed_),
+      stoppingDistance_(other.stoppingDistance_),
+      baseOffset_(other.baseOffset_),
+      updateRotation_(other.updateRotation_) {}
+
+NavMeshAgent::~NavMeshAgent() {
+  if (worldSlot_ >= 0) NavigationWorld::Instance().Unregister(*this);
+}
+
+void NavMeshAgent::Fields(FieldList<NavMeshAgent>& f) {
+  f.Add("radius", &NavMeshAgent::radius_);
+  f.Add("height", &NavMeshAgent::height_);
+  f.Add("speed", &NavMeshAgent::speed_);
+  f.Add("acceleration", &NavMeshAgent::acceleration_);
+  f.Add("angularSpeed", &NavMeshAgent::angularSpeed_);
+  f.Add("stoppingDistance", &NavMeshAgent::stoppingDistance_);
+  f.Add("baseOffset", &NavMeshAgent::baseOffset_);
+  f.Add("updateRotation", &NavMeshAgent::updateRotation_);
+}
+
+void NavMeshAgent::OnEnable() {
+  NavigationWorld::Instance().Register(*this);
+}
+
+void NavMeshAgent::OnDisable() {
+  NavigationWorld::Instance().Unregister(*this);
+}
+
+bool NavMeshAgent::SetDestination(glm::vec3 target) {
+  if (worldSlot_ < 0) return false;
+  NavigationWorld& world = NavigationWorld::Instance();
+  if (!world.EnsureMesh() || crowdIndex_ < 0) return false;
+  // A stopped agent keeps the new destination for when it resumes.
+  if (!world.RequestMove(*this, target, !stopped_)) return false;
+  hasPath_ = true;
+  remaining_ = glm::distance(written_, destination_);
+  return true;
+}
+
+bool NavMeshAgent::pathPending() const {
+  if (!hasPath_ || stopped_ || crowdIndex_ < 0) return false;
+  const unsigned char state =
+      NavigationWorld::Instance().crowd_->getAgent(crowdIndex_)->targetState;
+  return state == DT_CROWDAGENT_TARGET_REQUESTING ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
+         state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+}
+
+void NavMeshAgent::ResetPath() {
+  hasPath_ = false;
+  remaining_ = 0.0f;
+  NavigationWorld::Instance().Halt(*this);
+}
+
+void NavMeshAgent::SetStopped(bool stopped) {
+  if (stopped == stopped_) return;
+  stopped_ = stopped;
+  NavigationWorld& world = NavigationWorld::Instance();
+  if (stopped) {
+    world.Halt(*this);
+  } else if (hasPath_) {
+    hasPath_ = world.RequestMove(*this, destination_, true);
+  }
+}
+
+bool NavMeshAgent::Warp(glm::vec3 position) {
+  if (worldSlot_ < 0) return false;
+  NavigationWorld& world = NavigationWorld::Instance();
+  if (!world.EnsureMesh()) return false;
+  return world.Place(*this, position);
+}
+
+glm::vec3 NavMeshAgent::velocity() const {
+  if (crowdIndex_ < 0) return glm::vec3(0.0f);
+  const float* v = NavigationWorld::Instance().crowd_->getAgent(crowdIndex_)->vel;
+  return {v[0], v[1], v[2]};
+}
+
+glm::vec3 NavMeshAgent::desiredVelocity() const {
+  if (crowdIndex_ < 0) return glm::vec3(0.0f);
+  const float* v = NavigationWorld::Instance().crowd_->getAgent(crowdIndex_)->dvel;
+  return {v[0], v[1], v[2]};
+}
+
+void NavMeshAgent::SetRadius(float radius) {
+  radius_ = radius;
+  NavigationWorld::Instance().PushParameters(*this);
+}
+
+void NavMeshAgent::SetHeight(float height) {
+  height_ = height;
+  NavigationWorld::Instance().PushParameters(*this);
+}
+
+void NavMeshAgent::SetSpeed(float speed) {
+  speed_ = speed;
+  NavigationWorld::Instance().PushParameters(*this);
+}
+
+void NavMeshAgent::SetAcceleration(float acceleration) {
+  acceleration_ = acceleration;
+  NavigationWorld::Instance().PushParameters(*this);
+}
+
+}  // namespace platform

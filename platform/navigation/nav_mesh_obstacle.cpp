@@ -1,0 +1,39 @@
+#include "platform/navigation/nav_mesh_obstacle.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "platform/scene/transform.h"
+
+namespace platform {
+
+void NavMeshObstacle::Fields(FieldList<NavMeshObstacle>& f) {
+  f.Add("shape", &NavMeshObstacle::shape,
+        {{"Box", NavObstacleShape::Box}, {"Capsule", NavObstacleShape::Capsule}});
+  f.Add("center", &NavMeshObstacle::center);
+  f.Add("size", &NavMeshObstacle::size);
+  f.Add("radius", &NavMeshObstacle::radius);
+  f.Add("height", &NavMeshObstacle::height);
+}
+
+NavObstacle NavMeshObstacle::Footprint() const {
+  const Transform& t = transform();
+  if (shape == NavObstacleShape::Capsule) {
+    const glm::vec3 scale = glm::abs(t.lossyScale());
+    const float r = radius * std::max(scale.x, scale.z);
+    const float h = std::max(height * scale.y, 2.0f * r);
+    return NavObstacle::Cylinder(t.TransformPoint(center), r, h);
+  }
+  const glm::vec3 h = size * 0.5f;
+  std::vector<glm::vec3> corners;
+  corners.reserve(8);
+  for (float x : {-h.x, h.x}) {
+    for (float y : {-h.y, h.y}) {
+      for (float z : {-h.z, h.z}) corners.push_back(t.TransformPoint(center + glm::vec3(x, y, z)));
+    }
+  }
+  return NavObstacle::Hull(corners);
+}
+
+}  // namespace platform

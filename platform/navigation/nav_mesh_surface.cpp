@@ -1,0 +1,23 @@
+#include "platform/navigation/nav_mesh_surface.h"
+
+#include "platform/scene/transform.h"
+
+namespace platform {
+
+void NavMeshSurface::Fields(FieldList<NavMeshSurface>& f) {
+  f.Add("center", &NavMeshSurface::center);
+  f.Add("size", &NavMeshSurface::size);
+}
+
+NavGround NavMeshSurface::Ground() const {
+  const Transform& t = transform();
+  const glm::vec2 h = size * 0.5f;
+  NavGround g;
+  g.corners = {t.TransformPoint(center + glm::vec3(-h.x, 0, -h.y)),
+               t.TransformPoint(center + glm::vec3(h.x, 0, -h.y)),
+               t.TransformPoint(center + glm::vec3(h.x, 0, h.y)),
+               t.TransformPoint(center + glm::vec3(-h.x, 0, h.y))};
+  return g;
+}
+
+}  // namespace platform

@@ -1,0 +1,63 @@
+#include "platform/physics/mesh_collider.h"
+
+#include <cmath>
+#include <string>
+
+#include "platform/log.h"
+#include "platform/scene/game_object.h"
+
+namespace platform {
+namespace {
+
+// Triangles the collider skips: an index past the vertices, or a vertex that is not finite.
+size_t BadTriangles(const MeshData& mesh) {
+  size_t bad = 0;
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    for (size_t k = 0; k < 3; ++k) {
+      uint32_t i = mesh.indices[t + k];
+      if (i >= mesh.vertices.size() || !std::isfinite(mesh.vertices[i].x) ||
+          !std::isfinite(mesh.vertices[i].y) || !std::isfinite(mesh.vertices[i].z)) {
+        ++bad;
+        break;
+      }
+    }
+  }
+  return bad;
+}
+
+}  // namespace
+
+void MeshCollider::Fields(FieldList<MeshCollider>& f) {
+  f.Include<Collider>();
+  f.Add("convex", &MeshCollider::convex_);
+}
+
+void MeshCollider::SetMesh(const MeshData& mesh) {
+  mesh_.vertices.assign(mesh.vertices.begin(), mesh.vertices.end());
+  mesh_.indices.assign(mesh.indices.begin(), mesh.indices.end());
+  MeshChanged();
+}
+
+void MeshCollider::SetMesh(MeshData&& mesh) {
+  mesh_ = std::move(mesh);
+  MeshChanged();
+}
+
+void MeshCollider::MeshChanged() {
+  size_t bad = BadTriangles(mesh_);
+  if (bad > 0 || mesh_.indices.size() % 3 != 0) {
+    Log::Write(
+        "MeshCollider on '" + gameObject().name() + "': " + std::to_string(bad) +
+        " triangles with a vertex index out of range or a vertex that is not a number, and " +
+        std::to_string(mesh_.indices.size() % 3) + " indices left over; they are skipped");
+  }
+  ShapeChanged();
+}
+
+void MeshCollider::SetConvex(bool convex) {
+  if (convex == convex_) return;
+  convex_ = convex;
+  ShapeChanged();
+}
+
+}  // namespace platform

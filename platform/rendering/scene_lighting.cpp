@@ -1,0 +1,46 @@
+#include "platform/rendering/scene_lighting.h"
+
+namespace platform {
+
+void SceneLighting::Apply() const {
+  RenderSettings::skybox = skybox;
+  RenderSettings::ambientMode = ambientMode;
+  RenderSettings::ambientSkyColor = ambientSkyColor;
+  RenderSettings::ambientEquatorColor = ambientEquatorColor;
+  RenderSettings::ambientGroundColor = ambientGroundColor;
+  RenderSettings::ambientIntensity = ambientIntensity;
+  RenderSettings::customReflection = customReflection;
+  RenderSettings::reflectionIntensity = reflectionIntensity;
+  RenderSettings::fog = fog;
+  RenderSettings::fogColor = fogColor;
+  RenderSettings::fogMode = fogMode;
+  RenderSettings::fogDensity = fogDensity;
+  RenderSettings::fogStartDistance = fogStartDistance;
+  RenderSettings::fogEndDistance = fogEndDistance;
+}
+
+void SceneLighting::Fields(FieldList<SceneLighting>& f) {
+  f.Add("skybox", &SceneLighting::skybox);
+  f.Add("ambientMode", &SceneLighting::ambientMode,
+        {{"Skybox", AmbientMode::Skybox},
+         {"Trilight", AmbientMode::Trilight},
+         {"Flat", AmbientMode::Flat},
+         {"Custom", AmbientMode::Custom}});
+  f.Add("ambientSkyColor", &SceneLighting::ambientSkyColor);
+  f.Add("ambientEquatorColor", &SceneLighting::ambientEquatorColor);
+  f.Add("ambientGroundColor", &SceneLighting::ambientGroundColor);
+  f.Add("ambientIntensity", &SceneLighting::ambientIntensity);
+  f.Add("customReflection", &SceneLighting::customReflection);
+  f.Add("reflectionIntensity", &SceneLighting::reflectionIntensity);
+  f.Add("fog", &SceneLighting::fog);
+  f.Add("fogColor", &SceneLighting::fogColor);
+  f.Add("fogMode", &SceneLighting::fogMode,
+        {{"Linear", FogMode::Linear},
+         {"Exponential", FogMode::Exponential},
+         {"ExponentialSquared", FogMode::ExponentialSquared}});
+  f.Add("fogDensity", &SceneLighting::fogDensity);
+  f.Add("fogStartDistance", &SceneLighting::fogStartDistance);
+  f.Add("fogEndDistance", &SceneLighting::fogEndDistance);
+}
+
+}  // namespace platform

@@ -1,0 +1,82 @@
+#pragma once
+// Layout data of a UI object: where its rectangle sits in its parent's rectangle. The object's
+// Transform stays the truth for position, rotation and scale (tweens and game code move the
+// Transform as with any object); the layout pass of the UI (UiSystem::UpdateLayout) keeps the
+// Transform's local position at "anchor reference point + anchoredPosition" and derives the size.
+//
+// - anchorMin / anchorMax: corners of the anchor box as fractions of the parent's rectangle
+//   (equal for a fixed-size object, apart for one that stretches with its parent).
+// - pivot: the point of the own rectangle, as a fraction of it, that the local position names,
+//   and about which the object rotates and scales.
+// - sizeDelta: the size, added to the anchor box's size (the size itself when the anchors meet).
+// - anchoredPosition: the pivot's offset from the anchor reference point, the point of the anchor
+//   box at the pivot's fractions.
+//
+// When something else moves the Transform (a tween, SetPosition), the next layout pass takes the
+// new local position as the new anchoredPosition, so moves stick and survive a resized window.
+// An object whose anchoredPosition is zero at its first layout pass while its Transform sits
+// elsewhere (a position in its file, or a move by code before that pass) stays where its
+// Transform is. Layout passes cover inactive objects too, so an object shown later is in place.
+//
+// A UI object without a RectTransform is a zero-size rectangle at its Transform's origin.
+
+#include <glm/glm.hpp>
+
+#include "platform/content/field_list.h"
+#include "platform/scene/component.h"
+
+namespace platform {
+
+// An axis-aligned rectangle in some object's local units.
+struct UiRect {
+  glm::vec2 min{0.0f};
+  glm::vec2 max{0.0f};
+  glm::vec2 size() const { return max - min; }
+  glm::vec2 centre() const { return (min + max) * 0.5f; }
+  bool Contains(glm::vec2 p) const {
+    return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y;
+  }
+};
+
+class RectTransform : public Component {
+  SINKHOLE_COMPONENT(RectTransform)
+ public:
+  glm::vec2 anchorMin{0.5f, 0.5f};
+  glm::vec2 anchorMax{0.5f, 0.5f};
+  glm::vec2 pivot{0.5f, 0.5f};
+  glm::vec2 sizeDelta{100.0f, 100.0f};
+  glm::vec2 anchoredPosition{0.0f, 0.0f};
+
+  static void Fields(FieldList<RectTransform>& f);
+
+  // The own rectangle in local units, relative to the pivot (as of the last layout pass).
+  UiRect rect() const { return rect_; }
+  glm::vec2 size() const { return rect_.size(); }
+
+  // Moves the object now (when it has been laid out before) and for every later layout pass.
+  void SetAnchoredPosition(glm::vec2 position);
+  // Set by a layout group that owns the placement: the next pass takes this position and ignores
+  // any move made since.
+  void DriveAnchoredPosition(glm::vec2 position) {
+    anchoredPosition = position;
+    driven_ = true;
+  }
+  // Changes the size now and for later passes; the anchors stay.
+  void SetSizeDelta(glm::vec2 size);
+
+  // Lays this object out in its parent's rectangle (local units of the parent, relative to the
+  // parent's pivot). Called by the layout pass, parents first.
+  void ApplyLayout(const UiRect& parentRect);
+  // The rectangle of an object with no parent rectangle (a world-space panel): sizeDelta about
+  // the pivot; the position stays the Transform's.
+  void LayoutAsRoot();
+
+ private:
+  UiRect rect_;
+  glm::vec2 reference_{0.0f};  // anchor reference point in the parent, last pass
+  glm::vec3 lastLocal_{0.0f};  // the local position the last pass wrote
+  bool placed_ = false;        // laid out at least once
+  bool driven_ = false;
+};
+
+}  // namespace platform

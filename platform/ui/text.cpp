@@ -1,0 +1,21 @@
+#include "platform/ui/text.h"
+
+namespace platform {
+
+void Text::Fields(FieldList<Text>& f) {
+  f.Include<Graphic>();
+  f.Add("text", &Text::text);
+  f.Add("fontSize", &Text::fontSize);
+  f.Add("alignment", &Text::alignment,
+        {{"UpperLeft", TextAlignment::UpperLeft},
+         {"UpperCenter", TextAlignment::UpperCenter},
+         {"UpperRight", TextAlignment::UpperRight},
+         {"MiddleLeft", TextAlignment::MiddleLeft},
+         {"MiddleCenter", TextAlignment::MiddleCenter},
+         {"MiddleRight", TextAlignment::MiddleRight},
+         {"LowerLeft", TextAlignment::LowerLeft},
+         {"LowerCenter", TextAlignment::LowerCenter},
+         {"LowerRight", TextAlignment::LowerRight}});
+}
+
+}  // namespace platform

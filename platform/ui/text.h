@@ -1,0 +1,32 @@
+#pragma once
+// A text label: one string drawn inside the object's rectangle with a font size, a colour and an
+// alignment. Lines break only at '\n'. Labels let the pointer through unless raycastTarget is
+// switched on, so a caption never blocks what lies beneath it.
+
+#include <string>
+#include <string_view>
+
+#include "platform/content/field_list.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace platform {
+
+class Text : public Graphic {
+  SINKHOLE_COMPONENT(Text)
+ public:
+  Text() {
+    color = Colour::Black();
+    raycastTarget = false;
+  }
+
+  std::string text;
+  float fontSize = 36.0f;  // line height in canvas units
+  TextAlignment alignment = TextAlignment::MiddleCenter;
+
+  static void Fields(FieldList<Text>& f);
+
+  void SetText(std::string_view value) { text.assign(value); }
+};
+
+}  // namespace platform

@@ -1,0 +1,349 @@
+#include "platform/ui/ui_system.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/engine.h"
+#include "platform/input/input.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/graphic.h"
+#include "platform/ui/grid_layout.h"
+#include "platform/ui/image.h"
+#include "platform/ui/pointer_handler.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/sprites.h"
+#include "platform/ui/text.h"
+#include "platform/ui/world_space_panel.h"
+
+namespace platform {
+namespace {
+
+bool BoxContains(const UiBox& box, glm::vec2 p) {
+  float det = box.axisX.x * box.axisY.y - box.axisX.y * box.axisY.x;
+  if (std::abs(det) < 1e-12f) return false;
+  glm::vec2 d = p - box.origin;
+  float a = (d.x * box.axisY.y - d.y * box.axisY.x) / det;
+  float b = (box.axisX.x * d.y - box.axisX.y * d.x) / det;
+  return a >= 0.0f && a <= box.size.x && b >= 0.0f && b <= box.size.y;
+}
+
+template <class T>
+void Prune(std::vector<Weak<T>>& list) {
+  std::erase_if(list, [](const Weak<T>& w) { return w.expired(); });
+}
+
+template <class T>
+void AddOnce(std::vector<Weak<T>>& list, T& item) {
+  for (const Weak<T>& w : list) {
+    if (w.Get() == &item) return;
+  }
+  list.emplace_back(&item);
+}
+
+template <class T>
+void RemoveFrom(std::vector<Weak<T>>& list, T& item) {
+  std::erase_if(list, [&](const Weak<T>& w) { return w.id() == item.id(); });
+}
+
+Transform& RootTransform(Canvas* canvas, WorldSpacePanel* panel) {
+  return canvas ? canvas->transform() : panel->transform();
+}
+
+}  // namespace
+
+UiSystem& UiSystem::Instance() {
+  static UiSystem system;
+  return system;
+}
+
+void UiSystem::Install(Engine& engine) {
+  Uninstall();
+  engine_ = &engine;
+  installed_ = true;
+  inputHook_ =
+      engine.AddHook(FramePhase::Input, [this](double) { ProcessInput(Input::Current()); });
+  drawHook_ = engine.AddHook(FramePhase::EndOfFrame, [this](double) { BuildDrawList(); });
+  previousResolver_ =
+      InputScript::SetTapResolver([this](std::string_view name) { return FindCentre(name); });
+}
+
+void UiSystem::Uninstall() {
+  if (!installed_) return;
+  if (Engine::Current() == engine_) {
+    engine_->RemoveHook(inputHook_);
+    engine_->RemoveHook(drawHook_);
+  }
+  InputScript::SetTapResolver(std::move(previousResolver_));
+  previousResolver_ = nullptr;
+  events_.Reset();
+  engine_ = nullptr;
+  installed_ = false;
+}
+
+void UiSystem::SetScreenSize(glm::vec2 pixels) {
+  if (pixels.x > 0 && pixels.y > 0) screenPixels_ = pixels;
+}
+
+glm::vec2 UiSystem::screenCanvasSize() const {
+  return {kReferenceHeight * screenPixels_.x / screenPixels_.y, kReferenceHeight};
+}
+
+void UiSystem::Register(Canvas& canvas) {
+  AddOnce(canvases_, canvas);
+}
+void UiSystem::Unregister(Canvas& canvas) {
+  RemoveFrom(canvases_, canvas);
+}
+void UiSystem::Register(WorldSpacePanel& panel) {
+  AddOnce(panels_, panel);
+}
+void UiSystem::Unregister(WorldSpacePanel& panel) {
+  RemoveFrom(panels_, panel);
+}
+
+void UiSystem::CollectRoots() {
+  Prune(canvases_);
+  Prune(panels_);
+  roots_.clear();
+  float aspect = screenPixels_.x / screenPixels_.y;
+
+  for (const Weak<WorldSpacePanel>& w : panels_) {
+    WorldSpacePanel* panel = w.Get();
+    if (!panel->isActiveAndEnabled()) continue;
+    panel->FaceCamera();
+    Root root;
+    root.panel = panel;
+    root.sortOrder = panel->sortOrder;
+    if (RectTransform* rt = panel->gameObject().GetComponent<RectTransform>()) {
+      rt->LayoutAsRoot();
+      root.rect = rt->rect();
+    }
+    root.size = root.rect.size();
+    root.canvasToWorld = panel->transform().localToWorldMatrix() *
+                         glm::translate(glm::mat4(1.0f), glm::vec3(root.rect.min, 0.0f));
+    root.worldToCanvas = glm::inverse(root.canvasToWorld);
+    roots_.push_back(root);
+  }
+  for (const Weak<Canvas>& w : canvases_) {
+    Canvas* canvas = w.Get();
+    if (!canvas->isActiveAndEnabled()) continue;
+    float height =
+        canvas->referenceResolution.y > 0 ? canvas->referenceResolution.y : kReferenceHeight;
+    canvas->size_ = glm::vec2(height * aspect, height);
+    // Canvas space is world space for screen UI: a pointer position is a world position.
+    Transform& t = canvas->transform();
+    if (t.position() != glm::vec3(0.0f)) t.SetPosition(glm::vec3(0.0f));
+    if (t.rotation() != glm::quat(1, 0, 0, 0)) t.SetRotation(glm::quat(1, 0, 0, 0));
+    if (t.localScale() != glm::vec3(1.0f)) t.SetLocalScale(glm::vec3(1.0f));
+    Root root;
+    root.canvas = canvas;
+    root.sortOrder = canvas->sortOrder;
+    root.rect = {glm::vec2(0.0f), canvas->size_};
+    root.size = canvas->size_;
+    root.canvasToWorld = t.localToWorldMatrix();
+    root.worldToCanvas = glm::inverse(root.canvasToWorld);
+    roots_.push_back(root);
+  }
+  // Stable insertion sort (no allocation): world panels first, then screen canvases, each by
+  // sortOrder.
+  auto key = [](const Root& r) { return std::pair(r.canvas != nullptr, r.sortOrder); };
+  for (size_t i = 1; i < roots_.size(); ++i) {
+    Root r = roots_[i];
+    size_t j = i;
+    while (j > 0 && key(r) < key(roots_[j - 1])) {
+      roots_[j] = roots_[j - 1];
+      --j;
+    }
+    roots_[j] = r;
+  }
+}
+
+void UiSystem::UpdateLayout() {
+  CollectRoots();
+  for (const Root& root : roots_) {
+    LayoutNode(RootTransform(root.canvas, root.panel), UiRect{}, &root.rect);
+  }
+}
+
+void UiSystem::LayoutNode(Transform& t, const UiRect& parentRect, const UiRect* rootRect) {
+  GameObject& go = t.gameObject();
+  UiRect own;
+  if (rootRect) {
+    own = *rootRect;
+  } else if (RectTransform* rt = go.GetComponent<RectTransform>()) {
+    rt->ApplyLayout(parentRect);
+    own = rt->rect();
+  }
+  for (const auto& c : go.components()) {
+    Component* component = c.get();
+    if (auto* slider = dynamic_cast<Slider*>(component)) {
+      slider->UpdateVisuals();
+    } else if (auto* button = dynamic_cast<Button*>(component)) {
+      button->RefreshTint();
+    } else if (auto* grid = dynamic_cast<GridLayout*>(component)) {
+      if (grid->enabled()) grid->Arrange(own);
+    }
+  }
+  for (Transform* child : t.children()) LayoutNode(*child, own, nullptr);
+}
+
+UiBox UiSystem::BoxIn(const Root& root, Transform& t, bool isRoot) const {
+  UiRect rect;
+  if (isRoot) {
+    rect = root.rect;
+  } else if (RectTransform* rt = t.gameObject().GetComponent<RectTransform>()) {
+    rect = rt->rect();
+  }
+  glm::mat4 m = root.worldToCanvas * t.localToWorldMatrix();
+  UiBox box;
+  box.origin = glm::vec2(m * glm::vec4(rect.min, 0.0f, 1.0f));
+  box.axisX = glm::vec2(m[0]);
+  box.axisY = glm::vec2(m[1]);
+  box.size = rect.size();
+  return box;
+}
+
+const UiDrawList& UiSystem::BuildDrawList() {
+  UpdateLayout();
+  list_.Clear();
+  list_.screenCanvasSize = screenCanvasSize();
+  for (const Root& root : roots_) {
+    UiCanvasDraw draw;
+    draw.worldSpace = root.panel != nullptr;
+    draw.sortOrder = root.sortOrder;
+    draw.size = root.size;
+    draw.unitToWorld = root.canvasToWorld;
+    draw.firstCommand = static_cast<uint32_t>(list_.commands.size());
+    DrawNode(root, RootTransform(root.canvas, root.panel), true);
+    draw.commandCount = static_cast<uint32_t>(list_.commands.size()) - draw.firstCommand;
+    list_.canvases.push_back(draw);
+  }
+  return list_;
+}
+
+void UiSystem::DrawNode(const Root& root, Transform& t, bool isRoot) {
+  GameObject& go = t.gameObject();
+  if (!go.activeInHierarchy()) return;
+  bool haveBox = false;
+  UiBox box;
+  for (const auto& c : go.components()) {
+    auto* graphic = dynamic_cast<Graphic*>(c.get());
+    if (!graphic || !graphic->isActiveAndEnabled()) continue;
+    Colour colour = graphic->drawColour();
+    if (colour.a <= 0.0f) continue;
+    if (!haveBox) {
+      box = BoxIn(root, t, isRoot);
+      haveBox = true;
+    }
+    if (auto* image = dynamic_cast<Image*>(graphic)) {
+      UiQuad q;
+      q.box = box;
+      q.colour = colour;
+      q.sprite = image->spriteId();
+      if (const SpriteData* data = Sprites::Get(q.sprite)) q.spriteName = data->name;
+      q.filled = image->imageType == ImageType::Filled;
+      q.fillMethod = image->fillMethod;
+      q.fillOrigin = image->fillOrigin;
+      q.fillClockwise = image->fillClockwise;
+      q.fillAmount = q.filled ? image->clampedFillAmount() : 1.0f;
+      list_.commands.push_back({UiDrawKind::Quad, static_cast<uint32_t>(list_.quads.size())});
+      list_.quads.push_back(q);
+    } else if (auto* text = dynamic_cast<Text*>(graphic)) {
+      if (text->text.empty()) continue;
+      if (list_.textCount == list_.texts.size()) list_.texts.emplace_back();
+      UiTextRun& run = list_.texts[list_.textCount];
+      run.box = box;
+      run.text.assign(text->text);
+      run.fontSize = text->fontSize;
+      run.colour = colour;
+      run.alignment = text->alignment;
+      list_.commands.push_back({UiDrawKind::Text, list_.textCount});
+      ++list_.textCount;
+    }
+  }
+  for (Transform* child : t.children()) DrawNode(root, *child, false);
+}
+
+void UiSystem::ProcessInput(const InputState& input) {
+  UpdateLayout();
+  events_.Process(input);
+}
+
+void UiSystem::RaycastNode(const Root& root, Transform& t, bool isRoot, glm::vec2 point,
+                           Graphic*& hit) {
+  GameObject& go = t.gameObject();
+  if (!go.activeInHierarchy()) return;
+  for (const auto& c : go.components()) {
+    auto* graphic = dynamic_cast<Graphic*>(c.get());
+    if (!graphic || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
+    if (BoxContains(BoxIn(root, t, isRoot), point)) hit = graphic;
+  }
+  for (Transform* child : t.children()) RaycastNode(root, *child, false, point, hit);
+}
+
+Graphic* UiSystem::RaycastGraphic(glm::vec2 point) {
+  Graphic* hit = nullptr;
+  for (const Root& root : roots_) {
+    if (!root.canvas || !root.canvas->isActiveAndEnabled()) continue;
+    RaycastNode(root, root.canvas->transform(), true, point, hit);
+  }
+  return hit;
+}
+
+PointerHandler* UiSystem::HandlerAt(glm::vec2 point) {
+  Graphic* graphic = RaycastGraphic(point);
+  if (!graphic) return nullptr;
+  for (Transform* t = &graphic->transform(); t; t = t->parent()) {
+    for (const auto& c : t->gameObject().components()) {
+      auto* handler = dynamic_cast<PointerHandler*>(c.get());
+      if (handler && handler->isActiveAndEnabled()) return handler;
+    }
+  }
+  return nullptr;
+}
+
+const UiSystem::Root* UiSystem::RootOf(const GameObject& object) const {
+  for (const Transform* t = &object.transform(); t; t = t->parent()) {
+    for (const Root& root : roots_) {
+      const Component* owner = root.canvas ? static_cast<const Component*>(root.canvas)
+                                           : static_cast<const Component*>(root.panel);
+      if (&owner->transform() == t) return &root;
+    }
+  }
+  return nullptr;
+}
+
+std::optional<UiBox> UiSystem::BoxOf(const GameObject& object) {
+  const Root* root = RootOf(object);
+  if (!root) return std::nullopt;
+  Transform& t = const_cast<GameObject&>(object).transform();
+  return BoxIn(*root, t, &RootTransform(root->canvas, root->panel) == &t);
+}
+
+GameObject* UiSystem::FindNode(Transform& t, std::string_view name) {
+  GameObject& go = t.gameObject();
+  if (!go.activeInHierarchy()) return nullptr;
+  if (go.name() == name) return &go;
+  for (Transform* child : t.children()) {
+    if (GameObject* found = FindNode(*child, name)) return found;
+  }
+  return nullptr;
+}
+
+std::optional<glm::vec2> UiSystem::FindCentre(std::string_view name) {
+  UpdateLayout();
+  for (const Root& root : roots_) {
+    if (!root.canvas) continue;
+    if (GameObject* found = FindNode(root.canvas->transform(), name)) {
+      bool isRoot = found == &root.canvas->gameObject();
+      return BoxIn(root, found->transform(), isRoot).Centre();
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace platform

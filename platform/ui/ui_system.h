@@ -1,0 +1,119 @@
+#pragma once
+// The UI's frame work: lays out the canvases, routes the pointer, builds the draw list, and
+// finds named UI objects for scripted taps.
+//
+// Install(engine) hooks it into the loop: in the Input phase (after the input source's hook, so
+// install it after the source) it lays out and routes the pointer; at the end of the frame it
+// lays out and rebuilds the draw list, with or without a window. A renderer reads drawList()
+// from an EndOfFrame hook added after Install, or calls BuildDrawList() itself.
+//
+// Layout runs over every object under a canvas (inactive ones too, so a hidden object is in place
+// the moment it shows), parents before children: RectTransforms, then sliders' fills and grids'
+// cells, then the children.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/input/input_script.h"
+#include "platform/input/input_state.h"
+#include "platform/scene/weak.h"
+#include "platform/ui/event_system.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/ui_draw_list.h"
+
+namespace platform {
+
+class Canvas;
+class Engine;
+class GameObject;
+class Graphic;
+class PointerHandler;
+class Transform;
+class WorldSpacePanel;
+
+class UiSystem {
+ public:
+  static UiSystem& Instance();
+
+  // Adds the Input and EndOfFrame hooks and the tap resolver of input scripts; a second Install
+  // replaces the first.
+  void Install(Engine& engine);
+  // Removes what Install added (hooks only while that engine still runs).
+  void Uninstall();
+
+  // The window's size in pixels; the screen canvases follow its aspect. 1080 x 1920 until told.
+  void SetScreenSize(glm::vec2 pixels);
+  glm::vec2 screenPixels() const { return screenPixels_; }
+  // Canvas units of a canvas with the default reference height (1920).
+  glm::vec2 screenCanvasSize() const;
+  // Window pixels per canvas unit.
+  float pixelsPerUnit() const { return screenPixels_.y / kReferenceHeight; }
+
+  void UpdateLayout();
+  const UiDrawList& BuildDrawList();
+  const UiDrawList& drawList() const { return list_; }
+
+  void ProcessInput(const InputState& input);
+  EventSystem& events() { return events_; }
+
+  // Hit tests over the screen-space canvases, canvas units, as of the last layout.
+  Graphic* RaycastGraphic(glm::vec2 point);
+  // The pointer handler that a press at `point` goes to: the nearest live handler on the hit
+  // graphic's object or its ancestors; null when nothing or a plain graphic is hit.
+  PointerHandler* HandlerAt(glm::vec2 point);
+
+  // The box of an object's rectangle on its canvas (as of the last layout); nothing for an object
+  // under no registered canvas.
+  std::optional<UiBox> BoxOf(const GameObject& object);
+  // Centre, in canvas units, of the first active object with this name on a screen-space canvas
+  // (laid out first); what a scripted tap presses.
+  std::optional<glm::vec2> FindCentre(std::string_view name);
+
+  // Called by the canvases and panels as they are enabled and disabled.
+  void Register(Canvas& canvas);
+  void Unregister(Canvas& canvas);
+  void Register(WorldSpacePanel& panel);
+  void Unregister(WorldSpacePanel& panel);
+
+  static constexpr float kReferenceHeight = 1920.0f;
+
+ private:
+  UiSystem() = default;
+
+  // One canvas or panel in draw order.
+  struct Root {
+    Canvas* canvas = nullptr;
+    WorldSpacePanel* panel = nullptr;
+    int sortOrder = 0;
+    UiRect rect;                    // the root's own rectangle, in its own local units
+    glm::mat4 worldToCanvas{1.0f};  // world -> canvas units
+    glm::mat4 canvasToWorld{1.0f};
+    glm::vec2 size{0.0f};
+  };
+
+  void CollectRoots();
+  void LayoutNode(Transform& t, const UiRect& parentRect, const UiRect* rootRect);
+  void DrawNode(const Root& root, Transform& t, bool isRoot);
+  void RaycastNode(const Root& root, Transform& t, bool isRoot, glm::vec2 point, Graphic*& hit);
+  GameObject* FindNode(Transform& t, std::string_view name);
+  const Root* RootOf(const GameObject& object) const;
+  UiBox BoxIn(const Root& root, Transform& t, bool isRoot) const;
+
+  std::vector<Weak<Canvas>> canvases_;
+  std::vector<Weak<WorldSpacePanel>> panels_;
+  std::vector<Root> roots_;  // draw order, rebuilt by each layout pass
+  UiDrawList list_;
+  EventSystem events_;
+  glm::vec2 screenPixels_{1080.0f, 1920.0f};
+
+  Engine* engine_ = nullptr;
+  int inputHook_ = 0;
+  int drawHook_ = 0;
+  bool installed_ = false;
+  InputScript::TapResolver previousResolver_;
+};
+
+}  // namespace platform
