@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 namespace {
 
 struct RunResult {
@@ -93,8 +95,24 @@ TEST_F(ProgramTest, HeadlessRunsAreRepeatableAndDumpTheirState) {
   EXPECT_EQ(one, two);
   EXPECT_EQ(first.out, second.out);
 
-  RunResult level = Sinkhole("--headless --scene 1 --seconds 1");
-  EXPECT_EQ(level.code, 0) << level.err;
+}
+
+TEST_F(ProgramTest, LevelScenesLoadWithTheirInsectsOnTheGround) {
+  for (int scene : {1, 2}) {
+    SCOPED_TRACE(scene);
+    std::string dump = dir + "/level.json";
+    RunResult r = Sinkhole("--headless --seconds 2 --scene " + std::to_string(scene) +
+                           " --dump-state " + dump);
+    ASSERT_EQ(r.code, 0) << r.err;
+    nlohmann::json state = nlohmann::json::parse(std::ifstream(dump));
+    int insects = 0;
+    for (const auto& o : state["objects"]) {
+      if (o["path"] != "First Phase/Insects/Insect") continue;
+      ++insects;
+      EXPECT_NEAR(o["position"][1].get<double>(), 0.0, 0.05) << o.dump();
+    }
+    EXPECT_EQ(insects, 3);
+  }
 }
 
 TEST_F(ProgramTest, ContentCommands) {
