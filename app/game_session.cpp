@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include "game_flow/game_types.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -32,7 +33,10 @@ std::vector<platform::SceneEntry> WithSceneSetUp(std::vector<platform::SceneEntr
 
 }  // namespace
 
-void RegisterAllTypes(platform::TypeRegistry& types) { platform::RegisterEngineTypes(types); }
+void RegisterAllTypes(platform::TypeRegistry& types) {
+  platform::RegisterEngineTypes(types);
+  game::RegisterGameTypes(types);
+}
 
 std::string ContentDirectory(const Options& options) {
   return options.contentDir.value_or(SINKHOLE_CONTENT_DIR);
