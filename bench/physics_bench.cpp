@@ -19,7 +19,7 @@
 
 #include "platform/engine.h"
 #include "platform/physics.h"
-#include "platform/polygon2d_collider.h"
+#include "platform/geometry/polygon_collider_2d.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 

@@ -350,25 +350,11 @@ int64_t DoubledArea(const std::vector<Triangulator::Point>& ring) {
 TEST(TriangulatorTest, WeaklySimpleRings) {
   using P = Triangulator::Point;
   const std::vector<P> square = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
+  // Four teeth of 1 x 4 on a 9 x 1 back.
+  const std::vector<P> comb = {{0, 0}, {9, 0}, {9, 5}, {8, 5}, {8, 1}, {6, 1}, {6, 5}, {5, 5},
+                               {5, 1}, {3, 1}, {3, 5}, {2, 5}, {2, 1}, {1, 1}, {1, 5}, {0, 5}};
   const std::vector<RingCase> cases = {
-      {"concave comb",
-       {{{0, 0},
-         {9, 0},
-         {9, 5},
-         {8, 5},
-         {8, 1},
-         {6, 1},
-         {6, 5},
-         {5, 5},
-         {5, 1},
-         {3, 1},
-         {3, 5},
-         {2, 5},
-         {2, 1},
-         {1, 1},
-         {1, 5},
-         {0, 5}}},
-       50},
+      {"concave comb", {comb}, 50},
       {"collinear and repeated points",
        {{{0, 0}, {5, 0}, {5, 0}, {10, 0}, {10, 5}, {10, 10}, {0, 10}, {0, 10}}},
        200},

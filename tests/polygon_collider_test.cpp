@@ -6,7 +6,7 @@
 #include <numbers>
 
 #include "platform/log.h"
-#include "platform/polygon2d_collider.h"
+#include "platform/geometry/polygon_collider_2d.h"
 #include "platform/scene.h"
 
 using namespace platform;

@@ -10,7 +10,7 @@
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/polygon2d_collider.h"
+#include "platform/geometry/polygon_collider_2d.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/light.h"
 #include "platform/rendering/material.h"

@@ -13,11 +13,13 @@
 // The mesh lies in the plane z = 0 (2D X and Y become the mesh's X and Y) and its triangles are
 // counter-clockwise seen from +Z (see mesh_data.h).
 //
-// The common case, one convex hole strictly inside a convex ground, needs no boolean operation and
-// goes straight to the triangulation; one object keeps its scratch storage between calls, so
-// rebuilding such a shape again does not allocate. Every other case goes through the clipping
-// library, which allocates internally on each call, and if its plain result cannot be covered
-// exactly (rings touching along edges) the difference is redone in its strictly simple form.
+// The common case, one convex hole whose outline does not meet the outline of a ground that does
+// not cross itself, needs no boolean operation and goes straight to the triangulation; one object
+// keeps its scratch storage between calls (and remembers the last ground it checked for
+// self-crossings), so rebuilding such a shape again does not allocate. Every other case goes
+// through the clipping library, which allocates internally on each call; if its plain result
+// cannot be covered exactly (rings touching along edges) the difference is redone in its strictly
+// simple form.
 
 #include <memory>
 #include <span>

@@ -1,4 +1,4 @@
-#include "platform/polygon2d_collider.h"
+#include "platform/geometry/polygon_collider_2d.h"
 
 #include <algorithm>
 #include <cmath>
