@@ -1,6 +1,7 @@
 #include "app/game_session.h"
 
 #include "game_flow/game_types.h"
+#include "platform/analytics.h"
 #include "platform/navigation.h"
 #include "platform/physics.h"
 #include "platform/random.h"
@@ -70,6 +71,7 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
   self->prefs_ = OpenPreferences(options, error);
   if (!self->prefs_) return nullptr;
   platform::Prefs::Use(self->prefs_.get());
+  platform::Analytics::Use(self->prefs_->file().parent_path());
   platform::Input::Use(&self->input_);
   platform::Random::Seed(options.seed);
   self->inputSource_ = std::move(extras.inputSource);
@@ -123,6 +125,7 @@ GameSession::~GameSession() {
   platform::NavigationWorld::Instance().Clear();
   platform::Input::Use(nullptr);
   platform::Prefs::Use(nullptr);
+  platform::Analytics::Use({});
 }
 
 void GameSession::Frame(double dt) { engine_.Frame(dt); }

@@ -1,7 +1,67 @@
 #include "game_flow/game_types.h"
 
+#include "economy/inventory_manager.h"
+#include "economy/purchasable_so.h"
+#include "economy/upgrade_button_display.h"
+#include "economy/upgrade_manager.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/level_display.h"
+#include "game_flow/level_scenes_data_so.h"
+#include "game_flow/lighting_environment_so.h"
+#include "game_flow/scene_loader.h"
+#include "game_flow/timer.h"
+#include "hole/on_change_position.h"
+#include "hole/player.h"
+#include "hole/upgrade_so.h"
+#include "insects/insect_display.h"
+#include "insects/insect_so.h"
+#include "phase_two/end_area.h"
+#include "phase_two/food_piece.h"
+#include "phase_two/interact_button_display.h"
+#include "phase_two/interact_buttons_group_display.h"
+#include "phase_two/target_food.h"
+#include "physics_effects/magnet.h"
+#include "ui/bullet_slider.h"
+#include "ui/canvas_button_binding.h"
+#include "ui/canvas_manager.h"
+#include "ui/pool_object.h"
+#include "ui/tutorial.h"
+
 namespace game {
 
-void RegisterGameTypes(platform::TypeRegistry& types) { (void)types; }
+void RegisterGameTypes(platform::TypeRegistry& types) {
+  // Game flow.
+  types.Add<SceneLoader>();
+  types.Add<GameManager>();
+  types.Add<LevelDisplay>();
+  types.Add<LightingEnvironmentSO>();
+  types.Add<LevelScenesDataSO>();
+  types.Add<Timer>();
+  // The hole.
+  types.Add<Player>();
+  types.Add<UpgradeSO>();
+  types.Add<OnChangePosition>();
+  types.Add<Magnet>();
+  // Insects.
+  types.Add<InsectSO>();
+  types.Add<InsectDisplay>();
+  // Phase two.
+  types.Add<TargetFood>();
+  types.Add<FoodPiece>();
+  types.Add<EndArea>();
+  types.Add<InteractButtonsGroupDisplay>();
+  types.Add<InteractButtonDisplay>();
+  // Economy.
+  types.Add<PurchasableSO>();
+  types.Add<InventoryManager>();
+  types.Add<UpgradeManager>();
+  types.Add<UpgradeButtonDisplay>();
+  // Screens and HUD.
+  types.Add<CanvasManager>();
+  types.Add<CanvasButtonBinding>();
+  types.Add<Tutorial>();
+  types.Add<BulletSlider>();
+  types.Add<PoolObject>();
+}
 
 }  // namespace game

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_session.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -531,7 +533,7 @@ TEST(ContentCheck, GoodContentHasNoErrors) {
 
 TEST(ContentCheck, TheGamesContentFolderIsGood) {
   TypeRegistry types;
-  RegisterEngineTypes(types);
+  app::RegisterAllTypes(types);
   EXPECT_EQ(CheckContent(SINKHOLE_SOURCE_DIR "/content", types), std::vector<std::string>{});
 }
 

@@ -60,7 +60,7 @@ TEST_F(ProgramTest, BadCommandLinesGiveOneLineAndExitTwo) {
       {"--headless --seconds 1 --frames 2",
        "sinkhole: --seconds and --frames exclude each other\n"},
       {"--headless", "sinkhole: --headless needs --seconds, --frames or --autoplay\n"},
-      {"--headless --frames 1 --scene 9", "sinkhole: --scene 9: the build has 3 scenes\n"},
+      {"--headless --frames 1 --scene 9", "sinkhole: --scene 9: the build has 4 scenes\n"},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c[0]);
@@ -81,24 +81,31 @@ TEST_F(ProgramTest, HelpAndVersion) {
 }
 
 TEST_F(ProgramTest, HeadlessRunsAreRepeatableAndDumpTheirState) {
-  std::string script = Write("input.jsonl", "{\"t\": 0.5, \"key\": \"K\"}\n");
-  RunResult first = Sinkhole("--headless --seconds 1 --input " + script + " --dump-state " +
-                             dir + "/one.json");
-  ASSERT_EQ(first.code, 0) << first.err;
-  RunResult second = Sinkhole("--headless --seconds 1 --input " + script + " --dump-state " +
-                              dir + "/two.json");
-  ASSERT_EQ(second.code, 0) << second.err;
-  std::ifstream a(dir + "/one.json"), b(dir + "/two.json");
-  std::string one((std::istreambuf_iterator<char>(a)), {});
-  std::string two((std::istreambuf_iterator<char>(b)), {});
-  EXPECT_NE(one.find("\"scene\": \"boot\""), std::string::npos);
-  EXPECT_EQ(one, two);
-  EXPECT_EQ(first.out, second.out);
-
+  // Two fresh data directories, the same seed and input: the same log and the same end state.
+  std::string script =
+      Write("input.jsonl", "{\"t\": 0.5, \"pointer\": \"down\", \"x\": 540, \"y\": 900}\n"
+                           "{\"t\": 0.8, \"pointer\": \"up\"}\n");
+  std::vector<RunResult> runs;
+  std::vector<std::string> dumps;
+  for (const char* name : {"one", "two"}) {
+    std::string data = dir + "/" + name;
+    std::filesystem::create_directories(data);
+    runs.push_back(RunProgram("--headless --seconds 1 --input " + script + " --data-dir " + data +
+                                  " --dump-state " + data + "/state.json",
+                              dir));
+    ASSERT_EQ(runs.back().code, 0) << runs.back().err;
+    std::ifstream in(data + "/state.json");
+    dumps.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The boot scene has opened a level by then.
+  EXPECT_EQ(dumps[0].find("\"scene\": \"boot\""), std::string::npos);
+  EXPECT_NE(dumps[0].find("\"buildIndex\""), std::string::npos);
+  EXPECT_EQ(dumps[0], dumps[1]);
+  EXPECT_EQ(runs[0].out, runs[1].out);
 }
 
 TEST_F(ProgramTest, LevelScenesLoadWithTheirInsectsOnTheGround) {
-  for (int scene : {1, 2}) {
+  for (int scene : {1, 2, 3}) {
     SCOPED_TRACE(scene);
     std::string dump = dir + "/level.json";
     RunResult r = Sinkhole("--headless --seconds 2 --scene " + std::to_string(scene) +
@@ -107,11 +114,11 @@ TEST_F(ProgramTest, LevelScenesLoadWithTheirInsectsOnTheGround) {
     nlohmann::json state = nlohmann::json::parse(std::ifstream(dump));
     int insects = 0;
     for (const auto& o : state["objects"]) {
-      if (o["path"] != "First Phase/Insects/Insect") continue;
+      if (o["tag"] != "Pickable" || !o["activeInHierarchy"].get<bool>()) continue;
       ++insects;
       EXPECT_NEAR(o["position"][1].get<double>(), 0.0, 0.05) << o.dump();
     }
-    EXPECT_EQ(insects, 3);
+    EXPECT_GE(insects, 4);
   }
 }
 

@@ -1,0 +1,39 @@
+#include "insects/insect_so.h"
+
+#include "game_flow/game_manager.h"
+#include "game_flow/save_keys.h"
+#include "platform/prefs.h"
+
+namespace game {
+
+void InsectSO::Fields(platform::FieldList<InsectSO>& f) {
+  f.Add("levelToUnlock", &InsectSO::levelToUnlock);
+  f.Add("sprite", &InsectSO::sprite);
+  f.Add("outlineSprite", &InsectSO::outlineSprite);
+  f.Add("blackSprite", &InsectSO::blackSprite);
+  f.Add("fireRate", &InsectSO::fireRate);
+  f.Add("collectedCount", &InsectSO::collectedCount).RunTime();
+  f.Add("itemIndex", &InsectSO::itemIndex);
+  f.Add("itemName", &InsectSO::itemName).PreferenceKeyPrefix({save_keys::kIsUnlockedSuffix.data()});
+  f.Add("isUnlocked", &InsectSO::isUnlocked);
+  f.Add("priceToUnlock", &InsectSO::priceToUnlock);
+}
+
+bool InsectSO::Unlock() {
+  // Spending needs the level's game manager; outside a level scene nothing can be paid.
+  GameManager* manager = GameManager::instance.Get();
+  if (!manager || !manager->ChangeMoney(false, priceToUnlock)) return false;
+  platform::Prefs::SetInt(save_keys::IsUnlockedKey(itemName), 1);
+  return true;
+}
+
+bool InsectSO::IsUnlocked() {
+  if (isUnlocked) {
+    // A designer-unlocked type records its key too; a positive price is paid when it can be.
+    Unlock();
+    return true;
+  }
+  return platform::Prefs::GetInt(save_keys::IsUnlockedKey(itemName)) == 1;
+}
+
+}  // namespace game

@@ -1,0 +1,77 @@
+#pragma once
+// The level's HUD: money and level labels, the progress bar and best score, the pop-ups of play,
+// and the level-end screen's groups and buttons.
+
+#include <vector>
+
+#include "platform/content.h"
+#include "platform/scene.h"
+#include "platform/sequence.h"
+#include "platform/ui.h"
+
+namespace game {
+
+class BulletSlider;
+class Tutorial;
+
+class CanvasManager : public platform::Component {
+  SINKHOLE_COMPONENT(CanvasManager)
+ public:
+  static inline platform::SingletonSlot<CanvasManager> instance;
+
+  platform::Weak<platform::Text> moneyText;
+  platform::Weak<platform::GameObject> gamePanel;
+  platform::Weak<platform::GameObject> endGamePanel;
+  platform::Weak<platform::Text> levelText;
+  platform::Weak<platform::GameObject> scoreProgressPanel;
+  platform::Weak<platform::Image> progressFillImage;
+  platform::Weak<platform::Slider> maxScoreSlider;
+  platform::Weak<platform::Slider> currentScoreSlider;
+  platform::Weak<platform::Text> maxScoreText;
+  platform::Weak<platform::Text> currentScoreText;
+  platform::Weak<platform::GameObject> notEnoughSizeText;
+  platform::Weak<platform::Image> newBulletImage;
+  platform::Weak<platform::GameObject> healthBar;
+  platform::Weak<platform::Image> newWeaponBackgroundImage;
+  platform::Weak<platform::Image> newWeaponFillImage;
+  platform::Weak<platform::Text> fillValueText;
+  platform::Weak<platform::Text> coinText;
+  platform::Weak<platform::Text> attemptText;
+  platform::Weak<platform::Text> levelCompletedText;
+  platform::Weak<platform::Text> rewardText;
+  // Parent of the floating power texts.
+  platform::Weak<platform::RectTransform> onUiObjectParent;
+  platform::Weak<platform::Text> sizeUpText;
+  platform::Weak<platform::GameObject> timeIsUp;
+  platform::Weak<platform::Text> newBulletUnlockedText;
+  platform::Weak<platform::Image> nextBulletUnlock;
+  platform::Weak<platform::GameObject> winVersion;
+  platform::Weak<platform::GameObject> failVersion;
+  platform::Weak<platform::Image> healthImageBar;
+  platform::Weak<Tutorial> bulletButtonTutorial;
+  platform::Weak<platform::GameObject> secondStageObject;
+  bool _isLevelCompleted = false;
+  std::vector<platform::Weak<BulletSlider>> sliders;
+  platform::Weak<platform::GameObject> bulletRewardUi;
+  platform::Weak<platform::GameObject> otherRewardsUi;
+  platform::Weak<platform::GameObject> weaponRewardUi;
+  platform::Weak<platform::Text> nextLevelButton;
+
+  static void Fields(platform::FieldList<CanvasManager>& f);
+
+  void Awake() override;
+
+  // Shows the money held, with a little shake of the label.
+  void UpdateMoney(int newValue);
+  void ChangeProgressBar(float value, float valueLimit);
+  void LevelCompleteUi(bool isLevelCompleted);
+  void LevelFailedUi();
+  void ShowOtherRewardUi();
+  void ClaimRewardAndLoadNextLevel();
+  // The start button before play.
+  void StartTheGame();
+  // A restart button.
+  void ResetLevel();
+};
+
+}  // namespace game
