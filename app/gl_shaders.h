@@ -78,9 +78,9 @@ void main() {
     float diffuse = max((dot(n, l) + 0.3) / 1.3, 0.0);
     vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)
                               : mix(uAmbientEquator, uAmbientGround, -n.y);
-    float spec = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.18;
+    float specular = pow(max(dot(n, normalize(l + v)), 0.0), 40.0) * 0.18;
     float fresnel = pow(1.0 - max(dot(n, v), 0.0), 4.0);
-    colour = base * (ambient + uLightColour * diffuse) + uLightColour * spec + uReflection * fresnel * 0.35;
+    colour = base * (ambient + uLightColour * diffuse) + uLightColour * specular + uReflection * fresnel * 0.35;
   }
   colour *= mix(1.0, 0.12, uPitShade * clamp(-vWorld.y / 1.2, 0.0, 1.0));
   fragColour = vec4(Fog(colour, distance), vColour.a);
