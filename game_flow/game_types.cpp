@@ -24,7 +24,10 @@
 #include "ui/bullet_slider.h"
 #include "ui/canvas_button_binding.h"
 #include "ui/canvas_manager.h"
+#include "ui/hide_on_level_start.h"
 #include "ui/pool_object.h"
+#include "ui/power_increase_ui.h"
+#include "ui/score_panel_display.h"
 #include "ui/tutorial.h"
 
 namespace game {
@@ -59,9 +62,12 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   // Screens and HUD.
   types.Add<CanvasManager>();
   types.Add<CanvasButtonBinding>();
+  types.Add<HideOnLevelStart>();
   types.Add<Tutorial>();
   types.Add<BulletSlider>();
   types.Add<PoolObject>();
+  types.Add<PowerIncreaseUi>();
+  types.Add<ScorePanelDisplay>();
 }
 
 }  // namespace game

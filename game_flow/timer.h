@@ -1,11 +1,17 @@
 #pragma once
 // The level countdown: runs from the remaining time (the designer's base plus the time upgrade),
 // shows minutes and seconds and a bar, and ends phase one when it reaches zero or is stopped.
+// On the way it pops a half-time cue and shakes its label through the last ten seconds; both
+// cues are sequences on the timer, so the timer's object going inactive at the end cancels the
+// ones still waiting. Debug key Q ends phase one at the next one-second step.
+
+#include <string>
 
 #include "game_flow/execution_order.h"
 #include "platform/content.h"
 #include "platform/curve.h"
 #include "platform/scene.h"
+#include "platform/sequence.h"
 #include "platform/ui.h"
 
 namespace game {
@@ -34,24 +40,30 @@ class Timer : public platform::Component {
   }
 
   void Awake() override { instance.Claim(*this); }
+  void Update() override;
 
   // The argument is not used: the countdown runs from the remaining time.
-  void StartCountdown(int duration) {
-    (void)duration;
-    _isTimerActive = true;
-    // The counting, the half-time cue and the last seconds come with the level timer's own part
-    // of the game.
-  }
+  void StartCountdown(int duration);
   // The countdown ends at its next one-second step.
   void StopTimer() { _isTimerActive = false; }
-  void AddTime(float extraTime) {
-    (void)extraTime;
-    // Applying the time upgrade comes with the level timer's own part of the game.
-  }
+  // Sets the remaining time to the level's base plus `extraTime`: repeated purchases of the
+  // time upgrade replace each other instead of piling up.
+  void AddTime(float extraTime);
+
+  platform::Routine HalfTime(float duration);
+  platform::Routine LastSeconds(float duration);
 
   bool isTimerActive() const { return _isTimerActive; }
+  float remainingDuration() const { return _remainingDuration; }
+
+  // Minutes and seconds, two digits each; the seconds round half to even and 60 carries into
+  // the minutes (59.5 reads 01:00, 30.5 reads 00:30).
+  static std::string TimeLabel(float remaining);
 
  private:
+  platform::Routine Counter();
+  void UpdateTime();
+
   bool _isTimerActive = false;
   float startedDuration = 0.0f;
 };

@@ -2,11 +2,13 @@
 // The level's HUD: money and level labels, the progress bar and best score, the pop-ups of play,
 // and the level-end screen's groups and buttons.
 
+#include <string>
 #include <vector>
 
 #include "platform/content.h"
 #include "platform/scene.h"
 #include "platform/sequence.h"
+#include "platform/tween.h"
 #include "platform/ui.h"
 
 namespace game {
@@ -60,10 +62,23 @@ class CanvasManager : public platform::Component {
   static void Fields(platform::FieldList<CanvasManager>& f);
 
   void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
 
   // Shows the money held, with a little shake of the label.
   void UpdateMoney(int newValue);
+  // The level's collected power against its total: the bar, the current marker and the best
+  // score, which is stored as soon as it is beaten so that a failed attempt keeps it.
   void ChangeProgressBar(float value, float valueLimit);
+  // The size-up pop-up; started by the hole on its own object, so it ends with the hole.
+  platform::Routine ShowSizeUpScale();
+  // The time's-up banner, then the target food's health bar for phase two; runs on the HUD.
+  platform::Routine TimeIsUp();
+  // Starts TimeIsUp on the HUD.
+  void SecondStage();
+  // Pops, shakes and hides the warning that the hole is too small.
+  void NotEnoughSizeText();
   void LevelCompleteUi(bool isLevelCompleted);
   void LevelFailedUi();
   void ShowOtherRewardUi();
@@ -72,6 +87,10 @@ class CanvasManager : public platform::Component {
   void StartTheGame();
   // A restart button.
   void ResetLevel();
+
+ private:
+  platform::Tween moneyShake_;
+  std::string fillValueScratch_;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 // A pool of copies of one template, made up front under a parent and reused; a data asset, so
-// its list outlives scene loads and every SpawnPool starts it afresh.
+// its list outlives scene loads and every SpawnPool starts it afresh. A copy is free while it is
+// inactive in the scene; whoever takes one activates it, and it frees itself by going inactive
+// again. The pool grows by one copy only when every copy is in use, and never shrinks.
 
 #include <vector>
 
@@ -24,12 +26,23 @@ class PoolObject : public platform::DataAsset {
     f.Add("pooledObjectsParent", &PoolObject::pooledObjectsParent).RunTime();
   }
 
-  void SpawnPool(platform::Transform* parent) {
-    (void)parent;
-    // Making the copies comes with the object pool's own part of the game.
-  }
+  // Makes `count` parked copies under `parent` (the active scene's root when null).
+  void SpawnPool(platform::Transform* parent);
+  // The same under a new empty object of its own, named after the template plus " Pool".
+  void SpawnPool();
+  // A free copy, still inactive: the caller activates it. Null only without a template.
+  platform::GameObject* GetNonActive();
+  // Parks every copy.
+  void ResetAll();
+  // The list itself: later growth shows in it.
+  std::vector<platform::Weak<platform::GameObject>>& GetAllSpawned() { return spawnedPool; }
+
+  platform::GameObject* pooledParent() const { return pooledObjectsParent.Get(); }
 
  private:
+  void Fill();
+  platform::Scene* TargetScene() const;
+
   platform::Weak<platform::GameObject> pooledObjectsParent;
 };
 

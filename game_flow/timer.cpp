@@ -1,0 +1,118 @@
+#include "game_flow/timer.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "game_flow/game_manager.h"
+#include "game_flow/level_display.h"
+#include "platform/input.h"
+#include "platform/tween.h"
+#include "ui/canvas_manager.h"
+
+namespace game {
+
+using platform::Ease;
+using platform::Tweens::Fill;
+using platform::Tweens::Tint;
+
+namespace {
+
+// At least two digits, a minus sign in front of them when negative.
+void AppendTwoDigits(std::string& out, int value) {
+  if (value < 0) out += '-';
+  std::string digits = std::to_string(std::abs(value));
+  if (digits.size() < 2) out += '0';
+  out += digits;
+}
+
+}  // namespace
+
+std::string Timer::TimeLabel(float remaining) {
+  int minutes = static_cast<int>(std::floor(remaining / 60.0f));
+  // nearbyint rounds in the default mode, to nearest with ties to even.
+  int seconds = static_cast<int>(std::nearbyint(std::fmod(remaining, 60.0f)));
+  if (seconds == 60) {
+    seconds = 0;
+    minutes += 1;
+  }
+  std::string out;
+  AppendTwoDigits(out, minutes);
+  out += ':';
+  AppendTwoDigits(out, seconds);
+  return out;
+}
+
+void Timer::Update() {
+  if (platform::Input::GetKeyDown(platform::Key::Q)) _isTimerActive = false;
+}
+
+void Timer::StartCountdown(int duration) {
+  (void)duration;
+  _isTimerActive = true;
+  StartSequence(Counter());
+  // A countdown that ended at once has deactivated the timer, and these are refused: neither cue
+  // shows.
+  StartSequence(HalfTime(_remainingDuration * 0.5f));
+  StartSequence(LastSeconds(_remainingDuration - 10.0f));
+}
+
+void Timer::AddTime(float extraTime) {
+  LevelDisplay* level = LevelDisplay::instance.Get();
+  float base = level ? static_cast<float>(level->levelDurationInSecond) : 0.0f;
+  _remainingDuration = base + extraTime;
+  UpdateTime();
+}
+
+void Timer::UpdateTime() {
+  if (platform::Text* label = timerText.Get()) label->SetText(TimeLabel(_remainingDuration));
+}
+
+platform::Routine Timer::Counter() {
+  startedDuration = _remainingDuration;
+  while (_remainingDuration > 0.0f && _isTimerActive) {
+    float share = (_remainingDuration - 1.0f) / startedDuration;
+    if (platform::Image* bar = fillImage.Get()) {
+      Fill(*bar, share, 1.0f).SetEase(Ease::Linear);
+      Tint(*bar, fillColor.Evaluate(share), 1.0f).SetEase(Ease::Linear);
+    }
+    co_await platform::Wait(1.0);
+    _remainingDuration -= 1.0f;
+    UpdateTime();
+  }
+
+  if (platform::Image* bar = fillImage.Get()) {
+    Fill(*bar, 0.0f, 1.0f).SetEase(Ease::Linear);
+    Tint(*bar, fillColor.Evaluate(0.0f), 1.0f).SetEase(Ease::Linear);
+  }
+  if (GameManager* manager = GameManager::instance.Get()) manager->ToNextPhase();
+  if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    canvas->StartSequence(canvas->TimeIsUp());
+  }
+  // Ends the half-time and last-seconds cues if they are still waiting.
+  gameObject().SetActive(false);
+}
+
+platform::Routine Timer::HalfTime(float duration) {
+  co_await platform::Wait(duration);
+  platform::Text* label = halfTimeText.Get();
+  if (!label) co_return;
+  platform::GameObject& cue = label->gameObject();
+  cue.SetActive(true);
+  platform::Transform& t = cue.transform();
+  platform::Tweens::Sequence()
+      .Append(platform::Tweens::Scale(t, glm::vec3(1.0f), 1.0f).From(glm::vec3(0.0f)))
+      .Append(platform::Tweens::ShakePosition(t, 1.0f, 1.0f, 1, 90.0f, false, true,
+                                              platform::ShakeRandomness::Full))
+      .Append(platform::Tweens::Scale(t, glm::vec3(0.0f), 1.0f));
+}
+
+platform::Routine Timer::LastSeconds(float duration) {
+  co_await platform::Wait(duration);
+  platform::Text* label = timerText.Get();
+  if (!label) co_return;
+  platform::Tweens::ShakePosition(label->transform(), 10.0f, 7.0f, 20, 180.0f, false, false,
+                                  platform::ShakeRandomness::Full)
+      .SetEase(Ease::Linear);
+}
+
+}  // namespace game

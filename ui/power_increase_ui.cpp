@@ -1,0 +1,32 @@
+#include "ui/power_increase_ui.h"
+
+#include "platform/tween.h"
+#include "ui/fixed_number.h"
+
+namespace game {
+
+void PowerIncreaseUi::SetPowerText(glm::vec3 position, float power) {
+  (void)position;
+  platform::Transform& t = transform();
+  // A copy taken back early (after ResetAll) may still have its last show's tweens running.
+  platform::Tweens::KillTweensOf(t);
+  t.SetLocalPosition(glm::vec3(0.0f, 360.0f, 0.0f));
+  if (platform::Text* label = powerText.Get()) {
+    // Written in place: a pickup reuses the label's storage.
+    label->text.assign(1, '+');
+    AppendTwoDecimals(label->text, power);
+  }
+  StartSequence(Scale());
+}
+
+platform::Routine PowerIncreaseUi::Scale() {
+  platform::Transform& t = transform();
+  platform::Tweens::MoveY(t, t.position().y + 100.0f, 0.5f);
+  // Zero first, so that a reused copy pops in from nothing.
+  t.SetLocalScale(glm::vec3(0.0f));
+  co_await platform::Tweens::Scale(t, glm::vec3(1.0f), 0.5f).SetEase(platform::Ease::OutElastic);
+  co_await platform::Tweens::Scale(t, glm::vec3(0.0f), 0.2f);
+  gameObject().SetActive(false);
+}
+
+}  // namespace game
