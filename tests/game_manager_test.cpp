@@ -19,7 +19,7 @@ using game::LevelDisplay;
 using platform::Key;
 using platform::Prefs;
 using spine_fixture::Level;
-using spine_fixture::LevelSpec;
+using spine_fixture::LevelPlan;
 using spine_fixture::Session;
 using spine_fixture::TempDir;
 
@@ -79,20 +79,20 @@ struct GameManagerTest : ::testing::Test {
     sizeItem->itemName = "Size";
   }
 
-  LevelSpec Spec() {
-    LevelSpec spec;
-    spec.insects = {{ant.get(), 3}, {beetle.get(), 1}};
-    spec.scales = {{ant.get(), {1, 1, 1, 2}}, {beetle.get(), {2, 2, 2, 5}}};
-    spec.insectTypes = {ant.get(), beetle.get(), absent.get()};
-    spec.upgrades = {timeItem.get(), sizeItem.get()};
-    return spec;
+  LevelPlan Plan() {
+    LevelPlan plan;
+    plan.insects = {{ant.get(), 3}, {beetle.get(), 1}};
+    plan.scales = {{ant.get(), {1, 1, 1, 2}}, {beetle.get(), {2, 2, 2, 5}}};
+    plan.insectTypes = {ant.get(), beetle.get(), absent.get()};
+    plan.upgrades = {timeItem.get(), sizeItem.get()};
+    return plan;
   }
 
   // Boot scene plus `levels` level scenes, started at `first`.
   std::unique_ptr<Session> Start(int levels = 3, int first = 1) {
     std::vector<platform::SceneEntry> build{spine_fixture::Boot()};
     for (int i = 1; i <= levels; ++i) {
-      build.push_back(Level("level" + std::to_string(i), [this] { return Spec(); }));
+      build.push_back(Level("level" + std::to_string(i), [this] { return Plan(); }));
     }
     return std::make_unique<Session>(std::move(build), first, dir.path);
   }

@@ -86,7 +86,7 @@ class HudTest : public ::testing::Test {
                    // The store is open by now, before the HUD is enabled.
                    for (auto& [k, v] : floats_) Prefs::SetFloat(k, v);
                    for (auto& [k, v] : ints_) Prefs::SetInt(k, v);
-                   LevelSpec layout;
+                   LevelPlan layout;
                    layout.insects = {{&ant_, 4}};
                    layout.scales = {{&ant_, glm::vec4(1, 1, 1, 2.5f)}};
                    BuildLevel(s, layout);

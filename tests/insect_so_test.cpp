@@ -30,7 +30,7 @@ struct InsectSOUnlockTest : ::testing::Test {
   void SetUp() override {
     std::vector<platform::SceneEntry> build{
         spine_fixture::Boot(),
-        spine_fixture::Level("level", [] { return spine_fixture::LevelSpec{}; })};
+        spine_fixture::Level("level", [] { return spine_fixture::LevelPlan{}; })};
     session = std::make_unique<spine_fixture::Session>(std::move(build), 1, dir.path);
     session->Frames(1);
   }

@@ -12,7 +12,7 @@ namespace {
 using game::InsectSO;
 using game::LevelDisplay;
 using spine_fixture::Level;
-using spine_fixture::LevelSpec;
+using spine_fixture::LevelPlan;
 using spine_fixture::Session;
 using spine_fixture::TempDir;
 
@@ -22,9 +22,9 @@ struct LevelDisplayTest : ::testing::Test {
   std::unique_ptr<InsectSO> beetle = std::make_unique<InsectSO>();
   std::unique_ptr<InsectSO> unknown = std::make_unique<InsectSO>();
 
-  std::unique_ptr<Session> Start(LevelSpec spec) {
+  std::unique_ptr<Session> Start(LevelPlan plan) {
     std::vector<platform::SceneEntry> build{spine_fixture::Boot(),
-                                            Level("level", [spec] { return spec; })};
+                                            Level("level", [plan] { return plan; })};
     return std::make_unique<Session>(std::move(build), 1, dir.path);
   }
   LevelDisplay& level() { return *LevelDisplay::instance.Get(); }
@@ -78,13 +78,13 @@ TEST_F(LevelDisplayTest, SetUpSumsPowerGivesPiecesHealthAndWritesThreeLines) {
        0.0f},
   };
   for (const Case& c : cases) {
-    LevelSpec spec;
-    spec.insects = {{ant.get(), c.ants}, {unknown.get(), c.beetles}};
-    spec.scales = {{ant.get(), {1, 1, 1, 2}}};
-    spec.pieces = c.pieces;
-    spec.percentToComplete = c.percent;
+    LevelPlan plan;
+    plan.insects = {{ant.get(), c.ants}, {unknown.get(), c.beetles}};
+    plan.scales = {{ant.get(), {1, 1, 1, 2}}};
+    plan.pieces = c.pieces;
+    plan.percentToComplete = c.percent;
     platform::LogCapture log;
-    auto s = Start(spec);
+    auto s = Start(plan);
     EXPECT_EQ(log.lines(), c.lines);
     EXPECT_EQ(PieceHealth(), std::vector<float>(c.pieces, c.health));
     EXPECT_EQ(level().pickableObjects().size(), size_t(c.ants + c.beetles));
@@ -92,16 +92,16 @@ TEST_F(LevelDisplayTest, SetUpSumsPowerGivesPiecesHealthAndWritesThreeLines) {
 }
 
 TEST_F(LevelDisplayTest, InactiveInsectsAreNotPickablesAndNoPiecesReadsNaN) {
-  LevelSpec spec;
-  spec.insects = {{ant.get(), 2}};
-  spec.scales = {{ant.get(), {1, 1, 1, 3}}};
-  spec.pieces = 0;
+  LevelPlan plan;
+  plan.insects = {{ant.get(), 2}};
+  plan.scales = {{ant.get(), {1, 1, 1, 3}}};
+  plan.pieces = 0;
   std::vector<platform::SceneEntry> build{spine_fixture::Boot(),
-                                          {"level", [spec](platform::Scene& s) {
+                                          {"level", [plan](platform::Scene& s) {
                                              auto& hidden = s.CreateGameObject("hidden");
                                              hidden.SetTag("Pickable");
                                              hidden.SetActive(false);
-                                             spine_fixture::BuildLevel(s, spec);
+                                             spine_fixture::BuildLevel(s, plan);
                                            }}};
   platform::LogCapture log;
   Session s(std::move(build), 1, dir.path);
@@ -111,10 +111,10 @@ TEST_F(LevelDisplayTest, InactiveInsectsAreNotPickablesAndNoPiecesReadsNaN) {
 }
 
 TEST_F(LevelDisplayTest, CollectingAsManyAsThePickablesStopsTheCountdown) {
-  LevelSpec spec;
-  spec.insects = {{ant.get(), 3}};
-  spec.scales = {{ant.get(), {1, 1, 1, 2}}};
-  auto s = Start(spec);
+  LevelPlan plan;
+  plan.insects = {{ant.get(), 3}};
+  plan.scales = {{ant.get(), {1, 1, 1, 2}}};
+  auto s = Start(plan);
   s->Frames(1);
   level().Activate();
   auto* timer = game::Timer::instance.Get();
@@ -129,7 +129,7 @@ TEST_F(LevelDisplayTest, CollectingAsManyAsThePickablesStopsTheCountdown) {
 }
 
 TEST_F(LevelDisplayTest, WithoutPickablesTheCountdownIsNotStoppedEarly) {
-  auto s = Start(LevelSpec{});
+  auto s = Start(LevelPlan{});
   s->Frames(1);
   level().Activate();
   s->Frames(10);
@@ -150,9 +150,9 @@ TEST_F(LevelDisplayTest, ToSecondPhaseSwapsRootsLightingHudAndMountsHoleAndCamer
   lighting.fogColor = {1, 0, 0, 1};
   lighting.fogStart = 5;
   lighting.fogEnd = 50;
-  LevelSpec spec;
-  spec.lighting = &lighting;
-  auto s = Start(spec);
+  LevelPlan plan;
+  plan.lighting = &lighting;
+  auto s = Start(plan);
   s->Frames(1);
   platform::RenderSettings::fogMode = platform::FogMode::Exponential;
   auto* hole = game::GameManager::instance->player.Get();
@@ -194,9 +194,9 @@ TEST_F(LevelDisplayTest, NewWaveStopsOncePastTheWaveCount) {
     int waves, start, expected;
   };
   for (Case c : {Case{0, 0, 1}, {0, 1, 1}, {2, 2, 3}, {2, 3, 3}}) {
-    LevelSpec spec;
-    spec.waves = c.waves;
-    auto s = Start(spec);
+    LevelPlan plan;
+    plan.waves = c.waves;
+    auto s = Start(plan);
     level().currentWaveIndex = c.start;
     level().ToSecondPhase();
     s->Seconds(0.25);
@@ -205,7 +205,7 @@ TEST_F(LevelDisplayTest, NewWaveStopsOncePastTheWaveCount) {
 }
 
 TEST_F(LevelDisplayTest, InsectsThatFinishTheirRunAreCounted) {
-  auto s = Start(LevelSpec{});
+  auto s = Start(LevelPlan{});
   level().InsectCompletedRun();
   level().InsectCompletedRun();
   EXPECT_EQ(level().completedInsects(), 2);

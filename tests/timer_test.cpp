@@ -17,7 +17,7 @@ namespace {
 using game::Timer;
 using platform::Colour;
 using platform::GameObject;
-using spine_fixture::LevelSpec;
+using spine_fixture::LevelPlan;
 using spine_fixture::Session;
 using spine_fixture::TempDir;
 
@@ -50,7 +50,7 @@ platform::Gradient GreenToRed() {
 
 // The fixture's level with the timer's label, half-time cue and bar, a base duration, the
 // designer's start value, and a HUD canvas with a start button.
-void BuildTimedLevel(platform::Scene& s, int base, float start, LevelSpec contents = {}) {
+void BuildTimedLevel(platform::Scene& s, int base, float start, LevelPlan contents = {}) {
   spine_fixture::BuildLevel(s, contents);
   GameObject& hud = *s.Find("hud");
   hud.AddComponent<platform::Canvas>();
@@ -79,7 +79,7 @@ void BuildTimedLevel(platform::Scene& s, int base, float start, LevelSpec conten
 struct TimerTest : ::testing::Test {
   TempDir dir;
 
-  std::unique_ptr<Session> Start(int base, float start, LevelSpec contents = {}) {
+  std::unique_ptr<Session> Start(int base, float start, LevelPlan contents = {}) {
     std::vector<platform::SceneEntry> build{spine_fixture::Boot(),
                                             {"level", [base, start, contents](platform::Scene& s) {
                                                BuildTimedLevel(s, base, start, contents);
@@ -220,7 +220,7 @@ TEST_F(TimerTest, StoppingEarlyFinishesTheStepThenEndsWithoutTheLaterCues) {
 
 TEST_F(TimerTest, CollectingEveryInsectEndsTheCountdownWithinASecond) {
   game::InsectSO ant;
-  LevelSpec contents;
+  LevelPlan contents;
   contents.insects = {{&ant, 3}};
   contents.scales = {{&ant, {1, 1, 1, 2}}};
   auto s = Start(0, 30, contents);
