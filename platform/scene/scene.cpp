@@ -167,20 +167,66 @@ void Scene::CollectChanged(GameObject& object, bool parentActive,
   }
 }
 
+namespace {
+
+// Stable, and without the buffer std::stable_sort allocates for the short lists that showing one
+// object makes; a scene load's long list still takes the library sort.
+void SortByExecutionOrder(std::vector<Weak<Component>>& list) {
+  auto order = [](const Weak<Component>& w) { return w->executionOrder(); };
+  if (list.size() > 32) {
+    std::stable_sort(list.begin(), list.end(),
+                     [&](const auto& a, const auto& b) { return order(a) < order(b); });
+    return;
+  }
+  for (size_t i = 1; i < list.size(); ++i) {
+    for (size_t j = i; j > 0 && order(list[j]) < order(list[j - 1]); --j) {
+      std::swap(list[j], list[j - 1]);
+    }
+  }
+}
+
+// Takes the scratch lists of one nesting level and gives them back on leaving.
+template <class A, class B>
+struct ScratchLevel {
+  A& objects;
+  B& components;
+  int& depth;
+  ScratchLevel(std::deque<A>& as, std::deque<B>& bs, int& d)
+      : objects(Level(as, d)), components(Level(bs, d)), depth(d) {
+    ++depth;
+  }
+  ~ScratchLevel() { --depth; }
+  template <class T>
+  static T& Level(std::deque<T>& lists, int d) {
+    if (static_cast<int>(lists.size()) <= d) lists.emplace_back();
+    T& list = lists[static_cast<size_t>(d)];
+    list.clear();
+    return list;
+  }
+};
+}  // namespace
+
 void Scene::OnActiveChanged(GameObject& top) {
   Transform* parent = top.transform_.parent_;
   bool parentActive = parent == nullptr || parent->gameObject().activeInHierarchy_;
-  std::vector<GameObject*> changed;
+  ScratchLevel scratch(scratchObjects_, scratchComponents_, scratchDepth_);
+  std::vector<GameObject*>& changed = scratch.objects;
   CollectChanged(top, parentActive, changed);
   if (changed.empty() || callbacksSuspended()) return;
   if (changed.front()->activeInHierarchy_) {
-    Activate(changed);
+    Activate(changed, scratch.components);
   } else {
     Deactivate(changed);
   }
 }
 
 void Scene::Activate(const std::vector<GameObject*>& objects) {
+  ScratchLevel scratch(scratchObjects_, scratchComponents_, scratchDepth_);
+  Activate(objects, scratch.components);
+}
+
+void Scene::Activate(const std::vector<GameObject*>& objects,
+                     std::vector<Weak<Component>>& toEnable) {
   for (GameObject* o : objects) {
     // Awake may add components; walk by index.
     for (size_t i = 0; i < o->components_.size(); ++i) {
@@ -190,15 +236,13 @@ void Scene::Activate(const std::vector<GameObject*>& objects) {
       c.Awake();
     }
   }
-  std::vector<Weak<Component>> toEnable;
+  toEnable.clear();
   for (GameObject* o : objects) {
     for (auto& c : o->components_) {
       if (c->awoken_ && c->enabled_ && !c->live_) toEnable.emplace_back(c.get());
     }
   }
-  std::stable_sort(toEnable.begin(), toEnable.end(), [](const auto& a, const auto& b) {
-    return a->executionOrder_ < b->executionOrder_;
-  });
+  SortByExecutionOrder(toEnable);
   // Each OnEnable may change the scene; re-check every component before enabling it.
   for (auto& weak : toEnable) {
     Component* c = weak.Get();
@@ -265,7 +309,9 @@ void Scene::GoDormant(Component& c) {
 
 void Scene::RunStarts() {
   if (pendingStart_.empty() || dormant_) return;
-  std::vector<Weak<Component>> batch;
+  // Swapped with a kept list so neither loses its capacity.
+  std::vector<Weak<Component>>& batch = startBatch_;
+  batch.clear();
   batch.swap(pendingStart_);
   std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
     Component* ca = a.Get();
@@ -279,6 +325,7 @@ void Scene::RunStarts() {
     c->started_ = true;
     c->Start();
   }
+  batch.clear();
 }
 
 template <class Fn>

@@ -8,6 +8,7 @@
 // one is enabled (OnEnable) in execution order, ties in scene order.
 
 #include <glm/glm.hpp>
+#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -94,6 +95,7 @@ class Scene {
   void OnActiveChanged(GameObject& top);
   void CollectChanged(GameObject& object, bool parentActive, std::vector<GameObject*>& changed);
   void Activate(const std::vector<GameObject*>& objects);
+  void Activate(const std::vector<GameObject*>& objects, std::vector<Weak<Component>>& toEnable);
   void Deactivate(const std::vector<GameObject*>& objects);
   void AttachComponent(GameObject& owner, Component& component);
   void OnComponentEnabledChanged(Component& component);
@@ -118,6 +120,13 @@ class Scene {
   std::map<int, std::vector<Component*>> updatables_;
   bool updatableHoles_ = false;
   std::vector<Weak<Component>> pendingStart_;
+  std::vector<Weak<Component>> startBatch_;
+  // Scratch lists for the activation pass, one per nesting level (an OnEnable may activate
+  // more), kept so that showing and hiding objects during play allocates nothing. A deque, so
+  // a deeper level never moves the lists of the levels above it.
+  std::deque<std::vector<GameObject*>> scratchObjects_;
+  std::deque<std::vector<Weak<Component>>> scratchComponents_;
+  int scratchDepth_ = 0;
   std::vector<Weak<GameObject>> destroyQueue_;
   std::vector<Weak<Component>> destroyComponentQueue_;
 };

@@ -46,6 +46,11 @@ class Routine {
       requires RoutineSelf<Self>
     explicit promise_type(Self& self, Args&...) : self(&self) {}
 
+    // Frames come from a pool of size classes, so starting a sequence during play allocates
+    // nothing once the pool has warmed up.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* frame, std::size_t size) noexcept;
+
     Routine get_return_object() {
       return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
     }

@@ -135,6 +135,44 @@ void SequenceScheduler::StopOwnedBy(Component& owner) {
   }
 }
 
+// --- Frame pool ---------------------------------------------------------------------------
+
+namespace {
+constexpr std::size_t kFrameGrain = 64;
+constexpr std::size_t kPooledFrameLimit = 4096;
+
+std::vector<void*>& FreeFrames(std::size_t size) {
+  // Never freed: frames may be returned during static destruction.
+  static auto* lists = new std::vector<void*>[kPooledFrameLimit / kFrameGrain];
+  return lists[(size - 1) / kFrameGrain];
+}
+
+// Under AddressSanitizer frames go straight to the heap, so a use of a finished sequence's frame
+// is still caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPoolFrames = false;
+#else
+constexpr bool kPoolFrames = true;
+#endif
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+  if (!kPoolFrames || size == 0 || size > kPooledFrameLimit) return ::operator new(size);
+  std::vector<void*>& free = FreeFrames(size);
+  if (free.empty()) return ::operator new(((size - 1) / kFrameGrain + 1) * kFrameGrain);
+  void* frame = free.back();
+  free.pop_back();
+  return frame;
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+  if (!kPoolFrames || size == 0 || size > kPooledFrameLimit) {
+    ::operator delete(frame);
+    return;
+  }
+  FreeFrames(size).push_back(frame);
+}
+
 // --- Awaiters -------------------------------------------------------------------------------
 
 std::coroutine_handle<> Routine::promise_type::FinalAwaiter::await_suspend(
