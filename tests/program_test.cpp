@@ -11,28 +11,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/run_program.h"
+
 namespace {
 
-struct RunResult {
-  int code;
-  std::string out;  // standard output and standard error, in that order per stream
-  std::string err;
-};
-
-RunResult RunProgram(const std::string& args, const std::string& dir) {
-  std::string errFile = dir + "/stderr.txt";
-  std::string cmd = std::string(SINKHOLE_BINARY) + " " + args + " 2>" + errFile;
-  RunResult r{};
-  FILE* p = popen(cmd.c_str(), "r");
-  std::array<char, 4096> buf{};
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-  int status = pclose(p);
-  r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream e(errFile);
-  r.err.assign(std::istreambuf_iterator<char>(e), {});
-  return r;
-}
+using testing_support::RunProgram;
+using testing_support::RunResult;
 
 struct ProgramTest : ::testing::Test {
   std::string dir;

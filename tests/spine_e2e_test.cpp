@@ -16,15 +16,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/support/run_program.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct RunResult {
-  int code;
-  std::string out;
-  std::string err;
-};
+using testing_support::RunResult;
 
 int Count(const std::string& text, const std::string& line) {
   int n = 0;
@@ -43,19 +41,7 @@ class SpineE2eTest : public ::testing::Test {
   void TearDown() override { fs::remove_all(dir_); }
 
   RunResult Run(const std::string& args) {
-    std::string errFile = dir_ + "/stderr.txt";
-    std::string cmd =
-        std::string(SINKHOLE_BINARY) + " " + args + " --data-dir " + data_ + " 2>" + errFile;
-    RunResult r{};
-    FILE* p = popen(cmd.c_str(), "r");
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::ifstream e(errFile);
-    r.err.assign(std::istreambuf_iterator<char>(e), {});
-    return r;
+    return testing_support::RunProgram(args + " --data-dir " + data_, dir_);
   }
 
   std::string Script(const std::string& lines) {

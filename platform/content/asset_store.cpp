@@ -2,6 +2,7 @@
 
 #include "platform/content/content_library.h"
 #include "platform/content/field_codec.h"
+#include "platform/content/load_once.h"
 
 namespace platform {
 
@@ -10,26 +11,10 @@ using content_json::DescribeValue;
 using content_json::Quote;
 
 AssetStore::Entry* AssetStore::Get(const std::string& path) {
-  auto [it, added] = entries_.try_emplace(path);
-  Entry& entry = it->second;
-  if (!added) return &entry;
   std::string file = library_.FileName("assets/" + path + ".json");
-  auto text = content_json::ReadFile(file);
-  if (!text) {
-    // Not kept: a missing file stays cheap to ask about again, and asking about many names
-    // cannot grow the store.
-    entries_.erase(it);
-    return nullptr;
-  }
-  entry.loading = true;
-  ContentErrors errors;
-  if (auto doc = content_json::Parse(*text, file, errors)) {
-    Read(*doc, file, path, errors, entry.asset);
-  }
-  entry.loading = false;
-  entry.failed = !errors.empty();
-  entry.errors = errors.lines();
-  return &entry;
+  return LoadOnce(entries_, path, file, [&](const Json& doc, ContentErrors& errors, Entry& entry) {
+    Read(doc, file, path, errors, entry.asset);
+  });
 }
 
 DataAsset* AssetStore::Read(const Json& doc, const std::string& file, const std::string& assetPath,

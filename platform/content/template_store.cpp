@@ -1,6 +1,7 @@
 #include "platform/content/template_store.h"
 
 #include "platform/content/content_library.h"
+#include "platform/content/load_once.h"
 #include "platform/content/scene_loader.h"
 
 namespace platform {
@@ -13,25 +14,13 @@ TemplateStore::~TemplateStore() {
 }
 
 TemplateStore::Entry* TemplateStore::Get(const std::string& path) {
-  auto [it, added] = entries_.try_emplace(path);
-  Entry& entry = it->second;
-  if (!added) return &entry;
   std::string file = library_.FileName("templates/" + path + ".json");
-  auto text = content_json::ReadFile(file);
-  if (!text) {
-    // Not kept: a missing file stays cheap to ask about again, and asking about many names
-    // cannot grow the store.
-    entries_.erase(it);
-    return nullptr;
-  }
-  entry.loading = true;
-  ContentErrors errors;
-  if (auto doc = content_json::Parse(*text, file, errors)) Build(*doc, file, errors, &entry);
-  entry.loading = false;
-  entry.failed = !errors.empty();
-  entry.errors = errors.lines();
-  if (entry.failed) entry.root = nullptr;
-  return &entry;
+  Entry* entry = LoadOnce(entries_, path, file,
+                          [&](const Json& doc, ContentErrors& errors, Entry& e) {
+                            Build(doc, file, errors, &e);
+                          });
+  if (entry && entry->failed) entry->root = nullptr;
+  return entry;
 }
 
 GameObject* TemplateStore::Build(const Json& doc, const std::string& file, ContentErrors& errors,
