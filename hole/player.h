@@ -8,6 +8,7 @@
 #include "platform/content.h"
 #include "platform/particles.h"
 #include "platform/scene.h"
+#include "platform/sequence.h"
 #include "platform/ui.h"
 
 namespace game {
@@ -58,6 +59,11 @@ class Player : public platform::Component {
   void SecondPhase() {
     // Turning the hole into a launcher comes with the hole's own part of the game.
   }
+
+  // Movement (hole/player_control.cpp): the per-frame movement step, and a direct write of the
+  // movement vector.
+  platform::Routine Control();
+  void SetInput(glm::vec3 movement);
 };
 
 }  // namespace game

@@ -30,4 +30,6 @@ void InsectDisplay::Fields(platform::FieldList<InsectDisplay>& f) {
   f.Add("forceToWalkFood", &InsectDisplay::forceToWalkFood).RunTime();
 }
 
+void InsectDisplay::Fall() {}
+
 }  // namespace game

@@ -46,6 +46,8 @@ class InsectDisplay : public platform::Component {
   void ShowPickableEffect() {
     // The pickable bounce comes with the insect behaviour's own part of the game.
   }
+  // Makes the insect drop: gravity on, agent off; does nothing the second time.
+  void Fall();
 
  private:
   bool _isShaked = false;
