@@ -10,16 +10,26 @@
 #include "game_flow/lighting_environment_so.h"
 #include "game_flow/scene_loader.h"
 #include "game_flow/timer.h"
+#include "hole/fixed_joystick.h"
+#include "hole/input_handler.h"
+#include "hole/joystick_controller.h"
+#include "hole/mask_object.h"
 #include "hole/on_change_position.h"
+#include "hole/pickup_trigger.h"
 #include "hole/player.h"
+#include "hole/player_controller.h"
+#include "hole/player_input.h"
 #include "hole/upgrade_so.h"
 #include "insects/insect_display.h"
 #include "insects/insect_so.h"
+#include "insects/snake.h"
+#include "insects/snake_point.h"
 #include "phase_two/end_area.h"
 #include "phase_two/food_piece.h"
 #include "phase_two/interact_button_display.h"
 #include "phase_two/interact_buttons_group_display.h"
 #include "phase_two/target_food.h"
+#include "physics_effects/interactable_item.h"
 #include "physics_effects/magnet.h"
 #include "ui/bullet_slider.h"
 #include "ui/canvas_button_binding.h"
@@ -42,12 +52,22 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   types.Add<Timer>();
   // The hole.
   types.Add<Player>();
+  types.Add<PickupTrigger>();
   types.Add<UpgradeSO>();
   types.Add<OnChangePosition>();
+  types.Add<MaskObject>();
   types.Add<Magnet>();
+  types.Add<InteractableItem>();
+  types.Add<PlayerInput>();
+  types.Add<JoystickController>();
+  types.Add<InputHandler>();
+  types.Add<FixedJoystick>();
+  types.Add<PlayerController>();
   // Insects.
   types.Add<InsectSO>();
   types.Add<InsectDisplay>();
+  types.Add<Snake>();
+  types.Add<SnakePoint>();
   // Phase two.
   types.Add<TargetFood>();
   types.Add<FoodPiece>();

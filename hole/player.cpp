@@ -1,11 +1,46 @@
 #include "hole/player.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "game_flow/event_manager.h"
+#include "game_flow/game_manager.h"
+#include "game_flow/level_display.h"
 #include "hole/on_change_position.h"
 #include "hole/upgrade_so.h"
 #include "insects/insect_display.h"
+#include "insects/insect_so.h"
+#include "phase_two/target_food.h"
 #include "physics_effects/magnet.h"
+#include "platform/haptics.h"
+#include "platform/input.h"
+#include "platform/log.h"
+#include "platform/rendering.h"
+#include "platform/tween.h"
+#include "ui/canvas_manager.h"
+#include "ui/pool_object.h"
+#include "ui/power_increase_ui.h"
 
 namespace game {
+
+using platform::Ease;
+using platform::GameObject;
+namespace Tweens = platform::Tweens;
+
+namespace {
+
+// The main camera's transform. While a scene is being enabled the hole comes before the engine's
+// own components, so the camera is not live yet when the hole applies its first size level; its
+// object, tagged "MainCamera", stands in for it until then.
+platform::Transform* MainCameraTransform(const platform::Scene& scene) {
+  if (platform::Camera* camera = platform::Camera::main()) return &camera->transform();
+  GameObject* tagged = scene.FindWithTag("MainCamera");
+  if (tagged && tagged->GetComponent<platform::Camera>()) return &tagged->transform();
+  return nullptr;
+}
+
+}  // namespace
 
 void Player::Fields(platform::FieldList<Player>& f) {
   f.Add("useMagnet", &Player::useMagnet);
@@ -25,6 +60,224 @@ void Player::Fields(platform::FieldList<Player>& f) {
   f.Add("upgradeParticle", &Player::upgradeParticle);
   f.Add("onChangePosition", &Player::onChangePosition);
   f.Add("isEffectPlayingNow", &Player::isEffectPlayingNow).RunTime();
+}
+
+UpgradeSO* Player::Record(int index) const {
+  if (index < 0 || index >= static_cast<int>(upgrades.size())) return nullptr;
+  return upgrades[static_cast<size_t>(index)].Get();
+}
+
+void Player::OnEnable() {
+  EventManager::LevelStarted.Add(this, &Player::Activate);
+  SizeUp(true, true);
+  if (Magnet* field = magnet.Get()) {
+    field->gameObject().SetActive(useMagnet);
+    field->magnetForce = magnetPower;
+  }
+}
+
+void Player::OnDisable() {
+  EventManager::LevelStarted.Remove(this, &Player::Activate);
+}
+
+void Player::Update() {
+  using platform::Input;
+  if (Input::GetMouseButtonDown(platform::kMiddleButton) && currentUpgradeIndex > 0) {
+    if (UpgradeSO* below = Record(currentUpgradeIndex - 1)) {
+      collectedPower = static_cast<float>(below->powerToNextUpgrade);
+      currentUpgradeIndex -= 1;
+      SizeUp(false, true);
+    }
+  }
+  if (Input::GetMouseButtonDown(platform::kSecondaryButton)) {
+    if (UpgradeSO* current = Record(currentUpgradeIndex)) {
+      collectedPower = static_cast<float>(current->powerToNextUpgrade);
+      currentUpgradeIndex += 1;
+      SizeUp(false, true);
+    }
+  }
+}
+
+void Player::PickUp(InsectDisplay& insectDisplay) {
+  if (insectDisplay.isPicked) return;
+  if (!insectDisplay.isActive && !insectDisplay.isBonusPickup) return;
+
+  pickedUpInsectTypes.emplace_back(&insectDisplay);
+  InsectSO* type = insectDisplay.insectSo.Get();
+  if (type) type->IncreaseCount();
+  insectDisplay.isPicked = true;
+
+  GameManager* manager = GameManager::instance.Get();
+  const float power = (manager ? manager->GetPower(type).w : 0.0f) * extraUpgradePowerMultiplier;
+  if (LevelDisplay* level = LevelDisplay::instance.Get()) level->PickedUp(power);
+  collectedPower += power;
+  platform::Haptics::MediumImpact();
+
+  if (PoolObject* pool = manager ? manager->powerOnUiPool.Get() : nullptr) {
+    if (GameObject* text = pool->GetNonActive()) {
+      text->SetActive(true);
+      if (auto* ui = text->GetComponent<PowerIncreaseUi>()) {
+        ui->SetPowerText(insectDisplay.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f), power);
+      }
+    }
+  }
+
+  UpgradeSO* current = Record(currentUpgradeIndex);
+  if (!current) return;
+  // One level per pickup at most, even when the power covers several thresholds: the next pickup
+  // tests again.
+  if (collectedPower >= static_cast<float>(current->powerToNextUpgrade)) {
+    currentUpgradeIndex += 1;
+    SizeUp(false, true);
+  }
+
+  UpgradeSO* next = Record(currentUpgradeIndex);
+  platform::Image* bar = fillImage.Get();
+  if (!next || !bar) return;
+  UpgradeSO* previous = Record(currentUpgradeIndex - 1);
+  const float low = previous ? static_cast<float>(previous->powerToNextUpgrade) : 0.0f;
+  const float high = static_cast<float>(next->powerToNextUpgrade);
+  // Thresholds rise from record to record; a flat step would divide by zero, and reads as full.
+  const float share = high > low ? (collectedPower - low) / (high - low) : 1.0f;
+  Tweens::Fill(*bar, share, 0.5f).SetEase(Ease::OutBounce);
+}
+
+void Player::SizeUp(bool doSilent, bool showOnCanvas) {
+  UpgradeSO* record = Record(currentUpgradeIndex);
+  if (!record) return;
+  const float size = record->baseSize;
+  platform::Transform* camera = MainCameraTransform(gameObject().scene());
+  LevelDisplay* level = LevelDisplay::instance.Get();
+  OnChangePosition* cutter = onChangePosition.Get();
+
+  moveSpeed = record->baseMoveSpeed;
+  if (doSilent) {
+    if (camera) camera->SetLocalPosition(record->cameraPos);
+    transform().SetLocalScale(glm::vec3(size));
+    if (level) level->PlayerScaledUp(currentUpgradeIndex);
+    if (cutter) cutter->initialScale = size;
+    return;
+  }
+
+  if (camera) Tweens::LocalMove(*camera, record->cameraPos, 0.3f);
+  platform::Weak<Player> self = this;
+  Tweens::Scale(transform(), glm::vec3(0.7f * size), 0.35f).OnComplete([self, size] {
+    if (Player* hole = self.Get()) {
+      Tweens::Scale(hole->transform(), glm::vec3(size), 1.25f).SetEase(Ease::OutElastic);
+    }
+  });
+  if (cutter) cutter->initialScale = size;
+  if (platform::ParticleSystem* particle = upgradeParticle.Get()) particle->Play();
+  if (level) level->PlayerScaledUp(currentUpgradeIndex);
+  if (showOnCanvas) {
+    if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+      StartSequence(canvas->ShowSizeUpScale());
+    }
+  }
+}
+
+void Player::SizeUpgrade(float value) {
+  // Truncated towards zero. A value beyond int's range would make the conversion undefined; any
+  // such value lies past the last record anyway.
+  if (std::isnan(value)) value = 0.0f;
+  extraSizeUpgradeSubLevel = static_cast<int>(std::clamp(value, -1.0e9f, 1.0e9f));
+  SizeUpAdditiveExtra();
+}
+
+void Player::SizeUpAdditiveExtra() {
+  int sub = extraSizeUpgradeSubLevel;
+  const int last = static_cast<int>(upgrades.size()) - 1;
+  for (int i = 0;; ++i) {
+    currentUpgradeIndex = i;
+    UpgradeSO* record = Record(i);
+    if (sub <= 0 || !record) {
+      SizeUp(true, true);
+      return;
+    }
+    // The last record has no next one to stand part of the way towards: a value that reaches
+    // it (or beyond) starts the hole at the last level, at that level's own size.
+    if (i >= last) {
+      SizeUp(true, true);
+      return;
+    }
+    if (sub < record->subLevelCountToNextLevel) break;
+    sub -= record->subLevelCountToNextLevel;
+  }
+
+  SizeUp(true, true);
+  const UpgradeSO& low = *Record(currentUpgradeIndex);
+  const UpgradeSO* high = Record(currentUpgradeIndex + 1);
+  if (!high) return;
+  const float step =
+      (high->baseSize - low.baseSize) / static_cast<float>(low.subLevelCountToNextLevel);
+  Tweens::Scale(transform(), glm::vec3(low.baseSize + step * static_cast<float>(sub)), 0.3f);
+}
+
+void Player::SpeedUpgrade(float value) {
+  (void)value;
+}
+
+void Player::PowerUpgrade(float value) {
+  extraUpgradePowerMultiplier = value;
+}
+
+void Player::UpgradeEffect(int state) {
+  if (isEffectPlayingNow) return;
+  isEffectPlayingNow = true;
+  // An inactive hole refuses the sequence; the flag must not then block every later pulse.
+  if (!StartSequence(UpgradeEffectDelay(state)).valid()) isEffectPlayingNow = false;
+}
+
+platform::Routine Player::UpgradeEffectDelay(int state) {
+  (void)state;
+  if (platform::ParticleSystem* particle = upgradeParticle.Get()) particle->Play();
+  co_await platform::Wait(0.3);
+  const glm::vec3 rest = transform().localScale();
+  platform::Weak<Player> self = this;
+  Tweens::Scale(transform(), 0.7f * rest, 0.35f).OnComplete([self, rest] {
+    if (Player* hole = self.Get()) {
+      Tweens::Scale(hole->transform(), rest, 1.0f).SetEase(Ease::OutElastic);
+    }
+  });
+  co_await platform::Wait(1.35);
+  isEffectPlayingNow = false;
+}
+
+void Player::Activate() {
+  _canControl = true;
+  StopAllSequences();
+  // A pulse cut off here never reached its end, and its flag would drop every later pulse of
+  // the level (the win's pulse included). The scale tweens it started run on.
+  isEffectPlayingNow = false;
+  _isGameRunning = true;
+  StartSequence(Control());
+}
+
+void Player::Stop() {
+  _isGameRunning = false;
+  _canControl = false;
+}
+
+void Player::SecondPhase() {
+  _isGameRunning = false;
+  _canControl = false;
+  const int count = static_cast<int>(pickedUpInsectTypes.size());
+  platform::Log::Write("Collected Insect Count" + std::to_string(count));
+  if (LevelDisplay* level = LevelDisplay::instance.Get()) level->collectedInsectCount = count;
+  if (CanvasManager* canvas = CanvasManager::instance.Get()) {
+    if (GameObject* panel = canvas->gamePanel.Get()) panel->SetActive(false);
+  }
+  platform::Transform* camera = MainCameraTransform(gameObject().scene());
+  platform::Transform* rig = camera ? camera->parent() : nullptr;
+  if (rig && rig->childCount() > 1) rig->GetChild(1)->SetLocalEulerAngles({70.0f, -41.0f, 0.0f});
+}
+
+platform::Routine Player::CheckFail() {
+  co_await platform::Wait(3.8);
+  LevelDisplay* level = LevelDisplay::instance.Get();
+  TargetFood* food = level ? level->target.Get() : nullptr;
+  if (!food || food->takenPiece >= food->countToWin) co_return;
+  if (GameManager* manager = GameManager::instance.Get()) manager->LevelComplete(false);
 }
 
 }  // namespace game

@@ -47,23 +47,51 @@ class Player : public platform::Component {
 
   static void Fields(platform::FieldList<Player>& f);
 
+  // Subscribes to the start of play, applies the current size level at once and the magnet's
+  // settings.
+  void OnEnable() override;
+  void OnDisable() override;
+  // Debug keys: the middle mouse button steps the size level down, the secondary one up.
+  void Update() override;
+
+  // An insect that dropped into the hole. Counted when it is not yet picked and is active (its
+  // type is unlocked at this size) or a bonus pickup, whether or not the level is running. Its
+  // power crosses at most one size threshold per pickup.
+  void PickUp(InsectDisplay& insectDisplay);
+  // Applies the record of the current size level: at once when `doSilent`, else with a dip and a
+  // springy growth, the particle and, with `showOnCanvas`, the HUD's size-up cue. Nothing past
+  // the last record.
+  void SizeUp(bool doSilent, bool showOnCanvas);
+  // The bought size upgrade: `value` sub-levels, truncated, from level 0.
+  void SizeUpgrade(float value);
+  // Turns extraSizeUpgradeSubLevel into a starting size level (recomputed from level 0) and a
+  // scale part of the way to the next level.
+  void SizeUpAdditiveExtra();
+  // The hole's speed comes from its size level alone; kept for the upgrade buttons.
+  void SpeedUpgrade(float value);
+  void PowerUpgrade(float value);
+  // The pulse shown after an upgrade; a request while one runs is dropped. `state` is unused.
+  void UpgradeEffect(int state);
   // No longer running, no longer under the user's control.
-  void Stop() {
-    _isGameRunning = false;
-    _canControl = false;
-  }
-  void UpgradeEffect(int state) {
-    (void)state;
-    // The particle and squash of the upgrade pulse come with the hole's own part of the game.
-  }
-  void SecondPhase() {
-    // Turning the hole into a launcher comes with the hole's own part of the game.
-  }
+  void Stop();
+  // Phase two: control off, the collected count handed to the level, the HUD's game panel off
+  // and the launcher's camera node turned.
+  void SecondPhase();
+  // Started when the last insect has been fired: 3.8 s later the level is lost unless the target
+  // food has been eaten.
+  platform::Routine CheckFail();
 
   // Movement (hole/player_control.cpp): the per-frame movement step, and a direct write of the
   // movement vector.
   platform::Routine Control();
   void SetInput(glm::vec3 movement);
+
+ private:
+  // On the start of play.
+  void Activate();
+  platform::Routine UpgradeEffectDelay(int state);
+  // The record of size level `index`, or null past either end (or for an empty entry).
+  UpgradeSO* Record(int index) const;
 };
 
 }  // namespace game

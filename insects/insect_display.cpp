@@ -1,8 +1,36 @@
 #include "insects/insect_display.h"
 
+#include <glm/geometric.hpp>
+
+#include "game_flow/event_manager.h"
+#include "game_flow/level_display.h"
 #include "insects/insect_so.h"
+#include "insects/snake.h"
+#include "insects/snake_point.h"
+#include "phase_two/end_area.h"
+#include "platform/log.h"
+#include "platform/random.h"
+#include "platform/tween.h"
 
 namespace game {
+
+using platform::Animator;
+using platform::GameObject;
+using platform::NavMeshAgent;
+using platform::Rigidbody;
+using platform::Routine;
+using platform::Transform;
+
+namespace {
+
+// The first object, depth first from `root` and inactive ones included, that carries a C.
+template <class C>
+GameObject* FirstObjectWith(Transform& root) {
+  C* collider = root.gameObject().GetComponentInChildren<C>(/*includeInactive=*/true);
+  return collider ? &collider->gameObject() : nullptr;
+}
+
+}  // namespace
 
 void InsectDisplay::Fields(platform::FieldList<InsectDisplay>& f) {
   f.Add("isBonusPickup", &InsectDisplay::isBonusPickup);
@@ -30,6 +58,148 @@ void InsectDisplay::Fields(platform::FieldList<InsectDisplay>& f) {
   f.Add("forceToWalkFood", &InsectDisplay::forceToWalkFood).RunTime();
 }
 
-void InsectDisplay::Fall() {}
+void InsectDisplay::OnEnable() {
+  animator = gameObject().GetComponentInChildren<Animator>();
+  Animator* a = animator.Get();
+  InsectSO* type = insectSo.Get();
+  // The controller tells the insect types apart by their number.
+  if (a && type) a->SetFloat("InsectID", static_cast<float>(type->itemIndex));
+  rigidbody = GetComponent<Rigidbody>();
+  _agent = GetComponent<NavMeshAgent>();
+
+  if (canWalkInFirstStage) {
+    // Wanderers are dynamic bodies; insects that stand still keep the body the designer gave.
+    if (Rigidbody* body = rigidbody.Get()) body->SetKinematic(false);
+    StartSequence(MoveAi());
+  }
+
+  EventManager::LevelEnded.Add(this, &InsectDisplay::GoToEnd);
+  ChooseColliders();
+}
+
+void InsectDisplay::OnDisable() {
+  EventManager::LevelEnded.Remove(this, &InsectDisplay::GoToEnd);
+}
+
+void InsectDisplay::ChooseColliders() {
+  // The body carries alternative collider shapes; the designer keeps the ones that let the
+  // insect pass through the hole the way it should. A kind the insect lacks is skipped.
+  if (Transform* parent = colliderParent.Get()) {
+    if (GameObject* o = FirstObjectWith<platform::MeshCollider>(*parent)) {
+      o->SetActive(useMeshCollider);
+    }
+    if (GameObject* o = FirstObjectWith<platform::CapsuleCollider>(*parent)) {
+      o->SetActive(useCapsuleCollider);
+    }
+    if (GameObject* o = FirstObjectWith<platform::BoxCollider>(*parent)) {
+      o->SetActive(useBoxCollider);
+    }
+  }
+  if (platform::MeshRenderer* body = meshRenderer.Get()) {
+    if (auto* collider = body->GetComponent<platform::MeshCollider>()) {
+      collider->SetEnabled(useOtherMeshCollider);
+    }
+  }
+}
+
+void InsectDisplay::Update() {
+  Animator* a = animator.Get();
+  NavMeshAgent* agent = _agent.Get();
+  if (!a || !agent) return;
+  const float speed = agent->speed();
+  a->SetFloat("WalkSpeed", speed > 0.0f ? glm::length(agent->velocity()) / speed : 0.0f);
+}
+
+void InsectDisplay::WalkToPoint(glm::vec3 target) {
+  NavMeshAgent* agent = _agent.Get();
+  if (agent && agent->isActiveAndEnabled()) agent->SetDestination(target);
+  // The walk plays even when there is no agent to move the body.
+  if (Animator* a = animator.Get()) a->SetTrigger("Walk");
+}
+
+Routine InsectDisplay::MoveAi() {
+  while (!_isFalled) {
+    co_await platform::Wait(kWanderPause);
+    // A fall during the pause still lets this last walk through; the loop ends after it.
+    WalkToPoint(transform().position() + platform::Random::insideUnitSphere() * kWanderRadius);
+  }
+}
+
+void InsectDisplay::ShowPickableEffect() {
+  if (_isShaked || isBonusPickup) return;
+  InsectSO* type = insectSo.Get();
+  // Type 0 is the one the player starts with: it is never announced.
+  if (!type || type->itemIndex == 0) return;
+  if (canShakeWhenPickable) StartSequence(VisualDelay());
+}
+
+Routine InsectDisplay::VisualDelay() {
+  co_await platform::Wait(0.05);
+  // Set only now, so a second offer during the wait plays a second bounce.
+  _isShaked = true;
+  isActive = true;
+  Transform& t = transform();
+  const glm::vec3 scale = t.localScale();
+  platform::Tweens::Scale(t, 0.7f * scale, 0.3f).OnComplete([&t, scale] {
+    platform::Tweens::Scale(t, scale, 0.5f).SetEase(platform::Ease::OutBounce);
+  });
+}
+
+void InsectDisplay::Fall() {
+  if (_isFalled) return;
+  _isFalled = true;
+
+  // A snake is taken as a whole by its snake; its segments do not drop on their own.
+  if (SnakePoint* point = GetComponent<SnakePoint>()) {
+    if (Snake* snake = point->snake.Get()) snake->PickUp(point);
+    return;
+  }
+
+  if (Rigidbody* body = rigidbody.Get()) {
+    body->SetUseGravity(true);
+    body->SetKinematic(false);
+    // A falling insect is a heavy one, so the insects it lands on do not hold it up.
+    body->SetMass(body->mass() * 100.0f);
+  }
+  if (NavMeshAgent* agent = _agent.Get(); agent && agent->enabled()) {
+    agent->Stop();
+    agent->SetEnabled(false);
+  }
+  if (Animator* a = animator.Get(); a && playAnimWhenFall) a->SetTrigger("Fall");
+}
+
+void InsectDisplay::GoToEnd() {
+  forceToWalkFood = false;
+  platform::Log::Write("sdfksdfjsdfjsdfj");
+  StartSequence(MoveToEnd());
+}
+
+Routine InsectDisplay::MoveToEnd() {
+  for (;;) {
+    if (gameObject().activeInHierarchy()) {
+      platform::Log::Write("sfdgsfgdfgdf");
+      LevelDisplay* level = LevelDisplay::instance.Get();
+      if (EndArea* end = level ? level->endArea.Get() : nullptr) {
+        WalkToPoint(end->transform().position());
+      }
+    }
+    co_await platform::Wait(kEndWalkInterval);
+  }
+}
+
+Routine InsectDisplay::JumpToHole(glm::vec3 jumpPosition) {
+  if (NavMeshAgent* agent = _agent.Get()) agent->SetEnabled(false);
+  if (auto* collider = GetComponent<platform::MeshCollider>()) collider->SetEnabled(false);
+
+  Transform& t = transform();
+  // Rears back, then tips forward head first into the hole.
+  const glm::vec3 euler = t.localEulerAngles();
+  platform::Tweens::LocalRotate(t, glm::vec3(-30.0f, euler.y, euler.z), 0.3f).OnComplete([&t] {
+    const glm::vec3 now = t.localEulerAngles();
+    platform::Tweens::LocalRotate(t, glm::vec3(80.0f, now.y, now.z), 0.3f);
+  });
+  co_await platform::Tweens::Jump(t, jumpPosition, 3.0f, 1, 1.0f).SetDelay(0.2f);
+  gameObject().SetActive(false);
+}
 
 }  // namespace game

@@ -1,5 +1,10 @@
 #pragma once
-// One insect in the scene: its type, its pickup state, its body, colliders and agent.
+// One insect in the scene: its type, its pickup state, its body, colliders and agent. In phase
+// one it wanders, shows a squash-and-bounce once the hole is big enough for its type, drops
+// when the hole's cutter reaches it, and at the end of the level walks to the end area and jumps
+// in.
+
+#include <glm/glm.hpp>
 
 #include "game_flow/execution_order.h"
 #include "platform/animation.h"
@@ -8,6 +13,7 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
+#include "platform/sequence.h"
 
 namespace game {
 
@@ -17,6 +23,12 @@ class InsectDisplay : public platform::Component {
   SINKHOLE_COMPONENT(InsectDisplay)
  public:
   static constexpr int kExecutionOrder = execution_order::kInsects;
+
+  // Radius of the sphere around the insect in which it picks its next wandering goal; the goal
+  // may lie above or below it too, and the agent finds the ground there.
+  static constexpr float kWanderRadius = 8.0f;
+  static constexpr double kWanderPause = 2.0;
+  static constexpr double kEndWalkInterval = 0.5;
 
   bool isBonusPickup = false;
   platform::Weak<InsectSO> insectSo;
@@ -42,14 +54,33 @@ class InsectDisplay : public platform::Component {
 
   static void Fields(platform::FieldList<InsectDisplay>& f);
 
-  // Marks the insect as pickable; repeated calls change nothing.
-  void ShowPickableEffect() {
-    // The pickable bounce comes with the insect behaviour's own part of the game.
-  }
-  // Makes the insect drop: gravity on, agent off; does nothing the second time.
+  void OnEnable() override;
+  void OnDisable() override;
+  void Update() override;
+
+  // Sends the agent (when it is on and enabled) to `target` as given, and plays the walk.
+  void WalkToPoint(glm::vec3 target);
+  // Wanders until the insect falls: every 2 s a new goal around where it stands.
+  platform::Routine MoveAi();
+  // The hole has grown big enough for this insect's type: after a moment the insect becomes
+  // pickable and squashes and bounces back. Once only; never for type 0 or bonus insects.
+  void ShowPickableEffect();
+  // Makes the insect drop: gravity on, agent off; does nothing the second time. A snake segment
+  // hands the fall to its snake instead.
   void Fall();
+  // The level has ended: stop chasing food and head for the end area.
+  void GoToEnd();
+  // Walks to the level's end area, renewing the goal every half second, until the insect is
+  // deactivated.
+  platform::Routine MoveToEnd();
+  // The final hop into the end area, started by the end area on itself: tip back, tip forward,
+  // jump to `jumpPosition` and vanish.
+  platform::Routine JumpToHole(glm::vec3 jumpPosition);
 
  private:
+  platform::Routine VisualDelay();
+  void ChooseColliders();
+
   bool _isShaked = false;
   bool _isFalled = false;
   platform::Weak<platform::NavMeshAgent> _agent;

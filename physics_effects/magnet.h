@@ -1,14 +1,52 @@
 #pragma once
 // The force field that pulls rigid bodies towards the hole (or pushes them away).
+//
+// It finds its bodies in one of two ways: each physics step by a sphere query of radius
+// outerRadius around its position (sphere mode, the default), or through the trigger colliders
+// on its own object, from their stay reports (trigger mode, useColliderAsTrigger). A collider
+// counts when its own object carries the rigid body (and an InteractableItem when
+// onlyAffectInteractableItems is set): the colliders on a child of a body do not, so a body
+// is pulled once per collider that sits on the body's object.
+//
+// The force points along the line from the body's origin to the magnet. Its size is magnetForce,
+// times a distance factor in realism mode:
+//   sphere mode   |d - (outerRadius + 2 innerRadius)| / outerRadius, and no force at all within
+//                 innerRadius;
+//   trigger mode  |d - s| / s, s the longest side of the world box of the magnet's first collider.
+// onAffect is raised with every collider the magnet dealt with, force or not.
+//
+// Trigger reports reach every component of a trigger's object (and of its rigid body's object),
+// so in trigger mode the magnet's object should hold no trigger but the magnet's own.
 
+#include <vector>
+
+#include "physics_effects/collider_event.h"
 #include "platform/content.h"
+#include "platform/physics.h"
 #include "platform/scene.h"
+
+namespace platform {
+class DebugGuides;
+}
 
 namespace game {
 
 class Magnet : public platform::Component {
   SINKHOLE_COMPONENT(Magnet)
  public:
+  Magnet() = default;
+  // A copy takes the settings; the query scratch and the listeners stay with the original.
+  Magnet(const Magnet& other)
+      : platform::Component(other),
+        magnetForce(other.magnetForce),
+        enable(other.enable),
+        attract(other.attract),
+        innerRadius(other.innerRadius),
+        outerRadius(other.outerRadius),
+        useColliderAsTrigger(other.useColliderAsTrigger),
+        onlyAffectInteractableItems(other.onlyAffectInteractableItems),
+        realismMode(other.realismMode) {}
+
   float magnetForce = 15.0f;
   // Sphere mode only: the magnet acts only when set.
   bool enable = true;
@@ -18,6 +56,8 @@ class Magnet : public platform::Component {
   bool useColliderAsTrigger = false;
   bool onlyAffectInteractableItems = false;
   bool realismMode = false;
+  // Listeners are added in code.
+  ColliderEvent onAffect;
 
   static void Fields(platform::FieldList<Magnet>& f) {
     f.Add("magnetForce", &Magnet::magnetForce);
@@ -29,6 +69,24 @@ class Magnet : public platform::Component {
     f.Add("onlyAffectInteractableItems", &Magnet::onlyAffectInteractableItems);
     f.Add("realismMode", &Magnet::realismMode);
   }
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void FixedUpdate() override;
+  void OnTriggerStay(platform::Collider& other) override;
+
+  // The guides of the debug view: the query sphere in red and the inner radius in yellow, while
+  // sphere mode acts.
+  void DrawGuides(platform::DebugGuides& guides);
+
+  static constexpr glm::vec3 kOuterGuideColour{1.0f, 0.0f, 0.0f};
+  static constexpr glm::vec3 kInnerGuideColour{1.0f, 0.92156863f, 0.015686275f};
+
+ private:
+  bool Qualifies(const platform::Collider& collider) const;
+  void attractOrRepel(platform::Collider& col);
+
+  std::vector<platform::Collider*> _hits;  // the sphere query's results, kept for their storage
 };
 
 }  // namespace game

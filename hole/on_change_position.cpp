@@ -1,0 +1,109 @@
+#include "hole/on_change_position.h"
+
+#include <string>
+
+#include "insects/insect_display.h"
+#include "platform/log.h"
+
+namespace game {
+namespace {
+
+void ReportMissing(const platform::GameObject& o, const char* field) {
+  platform::Log::Write("OnChangePosition on '" + o.name() + "': " + field +
+                       " is not set; the cut ground is not rebuilt");
+}
+
+}  // namespace
+
+void OnChangePosition::Start() {
+  platform::PolygonCollider2D* hole = hole2DCollider.Get();
+  if (!hole) ReportMissing(gameObject(), "hole2DCollider");
+  if (!ground2DCollider) ReportMissing(gameObject(), "ground2DCollider");
+  if (!GeneraterMeshCollider) ReportMissing(gameObject(), "GeneraterMeshCollider");
+  if (hole && hole->pathCount() == 0) {
+    platform::Log::Write("OnChangePosition on '" + gameObject().name() + "': hole2DCollider on '" +
+                         hole->gameObject().name() + "' has no outline (path 0); no gap is cut");
+  }
+
+  platform::PolygonCollider2D* ground = ground2DCollider.Get();
+  if (ground && ground->pathCount() == 0) {
+    platform::Log::Write("OnChangePosition on '" + gameObject().name() +
+                         "': ground2DCollider on '" + ground->gameObject().name() +
+                         "' has no ground outline (path 0); the cut ground is empty");
+  }
+
+  platform::MeshCollider* cut = GeneraterMeshCollider.Get();
+  const int obstacles = platform::Layers::Find("Obstacles");
+  if (!cut || obstacles < 0) return;
+  for (platform::GameObject* o : gameObject().scene().AllActiveObjects()) {
+    if (o->layer() != obstacles) continue;
+    if (platform::Collider* c = o->GetComponent<platform::Collider>()) {
+      platform::Physics::IgnoreCollision(*c, *cut, true);
+    }
+  }
+}
+
+void OnChangePosition::FixedUpdate() {
+  platform::Transform& t = transform();
+  if (!t.hasChanged()) return;
+  t.SetHasChanged(false);
+
+  platform::PolygonCollider2D* hole = hole2DCollider.Get();
+  if (!hole || !ground2DCollider || !GeneraterMeshCollider) return;
+  const glm::vec3 at = t.position();
+  platform::Transform& outline = hole->transform();
+  outline.SetPosition({at.x, at.z, 0.0f});
+  outline.SetLocalScale(t.localScale() * initialScale);
+
+  MakeHole2D();
+  Make3DMeshCollider();
+  ++_rebuildCount;
+}
+
+void OnChangePosition::MakeHole2D() {
+  platform::PolygonCollider2D& hole = *hole2DCollider;
+  platform::PolygonCollider2D& ground = *ground2DCollider;
+  // An empty outline cuts nothing; reading a missing path 0 would log every step.
+  _holePoints.clear();
+  if (hole.pathCount() > 0) {
+    const platform::PolygonCollider2D::Path& local = hole.GetPath(0);
+    const glm::mat4& toWorld = hole.transform().localToWorldMatrix();
+    _holePoints.resize(local.size());
+    for (size_t i = 0; i < local.size(); ++i) {
+      const glm::vec4 w = toWorld * glm::vec4(local[i], 0.0f, 1.0f);
+      _holePoints[i] = {w.x, w.y};
+    }
+  }
+  // Taken as they are in the ground's own coordinates: the ground outline sits at the origin.
+  ground.SetPathCount(2);
+  ground.SetPath(1, _holePoints);
+}
+
+void OnChangePosition::Make3DMeshCollider() {
+  ground2DCollider->CreateMesh(true, true, GeneratedMesh);
+  GeneraterMeshCollider->SetMesh(GeneratedMesh);
+}
+
+void OnChangePosition::OnTriggerEnter(platform::Collider& other) {
+  // The insect is the body the collider belongs to: its InsectDisplay sits on the object that
+  // carries the rigid body, and its colliders may sit there or on children of it (the colliders
+  // the insect chooses from under colliderParent).
+  if (platform::Rigidbody* body = other.attachedRigidbody()) {
+    if (InsectDisplay* insect = body->gameObject().GetComponent<InsectDisplay>()) insect->Fall();
+  }
+  SwitchGround(other, true);
+}
+
+void OnChangePosition::OnTriggerExit(platform::Collider& other) {
+  SwitchGround(other, false);
+}
+
+void OnChangePosition::SwitchGround(platform::Collider& other, bool toCut) {
+  // The grounds themselves may overlap the trigger; a collider never pairs with itself.
+  platform::Collider* plain = GroundCollider.Get();
+  platform::Collider* cut = GeneraterMeshCollider.Get();
+  if (plain && plain != &other) platform::Physics::IgnoreCollision(other, *plain, toCut);
+  if (cut && cut != &other) platform::Physics::IgnoreCollision(other, *cut, !toCut);
+}
+
+}  // namespace game

@@ -1,0 +1,12 @@
+#include "insects/snake.h"
+
+#include "insects/snake_point.h"
+
+namespace game {
+
+bool Snake::PickUp(SnakePoint* snakePoint) {
+  (void)snakePoint;
+  return false;
+}
+
+}  // namespace game

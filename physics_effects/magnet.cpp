@@ -1,0 +1,82 @@
+#include "physics_effects/magnet.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "physics_effects/interactable_item.h"
+#include "platform/physics/debug_guides.h"
+
+namespace game {
+namespace {
+
+constexpr float kSamePoint = 0.00001f;
+
+}  // namespace
+
+void Magnet::OnEnable() {
+  platform::DebugGuides::Add(this, &Magnet::DrawGuides);
+}
+
+void Magnet::OnDisable() {
+  platform::DebugGuides::Remove(this, &Magnet::DrawGuides);
+}
+
+void Magnet::FixedUpdate() {
+  if (!enable || useColliderAsTrigger) return;
+  platform::Physics::OverlapSphereNonAlloc(transform().position(), outerRadius, _hits);
+  // Listeners may change the scene, but destroys wait for the end of the frame, so every
+  // collider of the query outlives this loop.
+  for (platform::Collider* c : _hits) {
+    if (Qualifies(*c)) attractOrRepel(*c);
+  }
+}
+
+void Magnet::OnTriggerStay(platform::Collider& other) {
+  if (useColliderAsTrigger && Qualifies(other)) attractOrRepel(other);
+}
+
+bool Magnet::Qualifies(const platform::Collider& collider) const {
+  const platform::GameObject& o = collider.gameObject();
+  if (!o.GetComponent<platform::Rigidbody>()) return false;
+  return !onlyAffectInteractableItems || o.GetComponent<InteractableItem>() != nullptr;
+}
+
+void Magnet::attractOrRepel(platform::Collider& col) {
+  const glm::vec3 toMagnet = transform().position() - col.gameObject().transform().position();
+  const float d = glm::length(toMagnet);
+  const glm::vec3 u = d > kSamePoint ? toMagnet / d : glm::vec3(0.0f);
+
+  bool push = true;
+  float k = 1.0f;
+  if (useColliderAsTrigger) {
+    if (realismMode) {
+      platform::Collider* own = GetComponent<platform::Collider>();
+      const glm::vec3 size = own ? own->bounds().size() : glm::vec3(0.0f);
+      const float s = std::max({size.x, size.y, size.z});
+      // Without a shape of its own the field has no scale to measure by; it holds still.
+      k = s > 0.0f ? std::abs(d - s) / s : 0.0f;
+    }
+  } else if (d <= innerRadius) {
+    push = false;
+  } else if (realismMode) {
+    k = outerRadius > 0.0f ? std::abs(d - (outerRadius + 2.0f * innerRadius)) / outerRadius : 0.0f;
+  }
+
+  if (push && d > kSamePoint) {
+    const glm::vec3 force = (attract ? k : -k) * magnetForce * u;
+    if (platform::Rigidbody* body = col.gameObject().GetComponent<platform::Rigidbody>()) {
+      body->AddForce(force, platform::ForceMode::Force);
+    }
+  }
+  onAffect.Raise(&col);
+}
+
+void Magnet::DrawGuides(platform::DebugGuides& guides) {
+  if (!enable || useColliderAsTrigger) return;
+  const glm::vec3 at = transform().position();
+  guides.WireSphere(at, outerRadius, kOuterGuideColour);
+  guides.WireSphere(at, innerRadius, kInnerGuideColour);
+  guides.Icon(at, kOuterGuideColour);
+}
+
+}  // namespace game
