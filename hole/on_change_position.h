@@ -17,15 +17,18 @@
 //     outline (a root), with a PolygonCollider2D whose path 0 is the hole's outline around its
 //     own origin (32 to 64 points keep a rebuild cheap). The cutter moves it to (x, z, 0) of the
 //     hole and scales it by the cutter's local scale times initialScale. -> hole2DCollider.
-//   - The cutter: this component on the hole's own object (the one Player moves and scales, so
-//     that the local scale grows with the hole), with the cutting trigger on the same object: a
-//     trigger collider about as wide as the hole's outline (insects told to fall on the rim of a
-//     wider one stay there) and reaching from below the plain ground's bottom (a body that leaves
-//     it while still inside the ground box is switched back and pushed out of the box) to above
-//     the tallest insect. That object should hold no other collider and the hole no Rigidbody:
-//     trigger reports reach every component of a trigger's object, and of its rigid body's
-//     object, so another trigger there (the pickup trigger, the magnet's) would switch grounds as
-//     well. Put the pickup trigger and the magnet on children of the hole.
+//   - The cutter: this component on a child of the hole with local scale 1 (the child's world
+//     scale follows the hole, its local scale stays 1, so the outline is scaled by initialScale
+//     alone, which the hole sets to its size level's baseSize: the gap grows in step with the
+//     hole's mask; on the hole's own object it would grow with the square of baseSize). The
+//     cutting trigger sits on the same object: a trigger collider about as wide as the hole's
+//     outline (insects told to fall on the rim of a wider one stay there) and reaching from below
+//     the plain ground's bottom (a body that leaves it while still inside the ground box is
+//     switched back and pushed out of the box) to above the tallest insect. That object should
+//     hold no other collider and the hole no Rigidbody: trigger reports reach every component of
+//     a trigger's object, and of its rigid body's object, so another trigger there (the pickup
+//     trigger, the magnet's) would switch grounds as well. Put the pickup trigger and the magnet
+//     on other children of the hole.
 //   - Obstacles: objects on the layer "Obstacles" with a collider; active ones never touch the
 //     cut ground until they enter the cutting trigger.
 //

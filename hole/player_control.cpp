@@ -21,7 +21,9 @@ platform::Routine Player::Control() {
       const glm::vec3 direction = length <= kStillMovement ? glm::vec3(0.0f) : m / length;
       m = direction * length * moveSpeed * platform::Time::deltaTime();
       _movement = m;
-      transform().SetPosition(transform().position() + m);
+      // The glide's last step is exactly zero; writing the unchanged position would still mark
+      // the hole as moved and cost the cutter a rebuild while the hole stands still.
+      if (m != glm::vec3(0.0f)) transform().SetPosition(transform().position() + m);
     }
     co_await platform::NextFrame();
   }
