@@ -20,12 +20,14 @@ bool NeedsNavigation(const platform::Scene& scene) {
 
 // Every scene starts from the default lighting and gets its navigation mesh before its objects
 // are enabled, so agents are placed on the mesh as they wake.
-std::vector<platform::SceneEntry> WithSceneSetUp(std::vector<platform::SceneEntry> entries) {
+std::vector<platform::SceneEntry> WithSceneSetUp(std::vector<platform::SceneEntry> entries,
+                                                 std::function<void(platform::Scene&)> fill) {
   for (platform::SceneEntry& entry : entries) {
-    entry.build = [build = std::move(entry.build)](platform::Scene& scene) {
+    entry.build = [build = std::move(entry.build), fill](platform::Scene& scene) {
       platform::RenderSettings::Reset();
       platform::NavigationWorld::Instance().Clear();
       if (build) build(scene);
+      if (fill) fill(scene);
       if (NeedsNavigation(scene)) platform::NavigationWorld::BuildForScene(scene);
     };
   }
@@ -103,7 +105,7 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
     build = std::move(list.entries);
   }
   auto& scenes = platform::SceneManager::Instance();
-  scenes.SetBuildList(WithSceneSetUp(std::move(build)));
+  scenes.SetBuildList(WithSceneSetUp(std::move(build), std::move(extras.sceneFill)));
   int first = options.scene.value_or(0);
   if (first >= scenes.sceneCountInBuildSettings()) {
     error = "sinkhole: --scene " + std::to_string(first) + ": the build has " +

@@ -22,8 +22,11 @@ namespace app {
 struct SessionExtras {
   // Scenes to run instead of the content's build list (tests, the renderer's fixture scenes).
   std::optional<std::vector<platform::SceneEntry>> buildList;
-  // Feeds the frame's input after the script did (the window's events).
+  // Feeds the frame's input after the script did (the window's events, the autoplay bot).
   std::function<void(platform::InputState&)> inputSource;
+  // Adds to every scene after its own objects are read, before they wake and before its
+  // navigation mesh is built (the benchmarks fill a level with a crowd this way).
+  std::function<void(platform::Scene&)> sceneFill;
 };
 
 class GameSession {

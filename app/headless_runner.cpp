@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/autoplay_bot.h"
 #include "app/content_commands.h"
 #include "app/game_session.h"
 #include "platform/scene_loading.h"
@@ -17,7 +18,17 @@ int RunHeadless(const Options& options) {
   }
   std::string error;
   int exitCode = 1;
-  std::unique_ptr<GameSession> session = GameSession::Create(options, error, exitCode);
+  SessionExtras extras;
+  std::unique_ptr<AutoplayBot> bot;
+  if (options.autoplay) {
+    bot = std::make_unique<AutoplayBot>([](const AutoplayLevelReport& report) {
+      std::fflush(stdout);
+      std::fprintf(stderr, "%s\n", report.Line().c_str());
+    });
+    extras.inputSource = [&bot](platform::InputState& input) { bot->Feed(input); };
+  }
+  std::unique_ptr<GameSession> session =
+      GameSession::Create(options, error, exitCode, std::move(extras));
   if (!session) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return exitCode;

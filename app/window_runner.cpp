@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <memory>
 
+#include "app/autoplay_bot.h"
 #include "app/content_commands.h"
 #include "app/game_session.h"
 #include "app/render_fixtures.h"
@@ -14,6 +15,7 @@
 #include "app/screenshot.h"
 #include "app/window.h"
 #include "platform/navigation/navigation_world.h"
+#include "platform/physics/debug_guides.h"
 #include "platform/physics/physics_world.h"
 #include "platform/rendering/screen.h"
 #include "platform/scene_loading.h"
@@ -28,11 +30,13 @@ constexpr double kLongestFrame = 0.1;
 
 std::vector<DebugSegment> CollectDebugLines() {
   std::vector<DebugSegment> out;
+  std::vector<platform::DebugLine> lines;
   if (platform::PhysicsWorld* world = platform::PhysicsWorld::Active()) {
-    std::vector<platform::DebugLine> lines;
     world->CollectDebugLines(lines);
-    for (const auto& l : lines) out.push_back({l.from, l.to, l.color});
   }
+  // Guides of the components themselves, such as a magnet's reach.
+  platform::DebugGuides::Collect(lines);
+  for (const auto& l : lines) out.push_back({l.from, l.to, l.color});
   // Navigation edges a hair above the ground, so they show over it.
   const glm::vec3 lift(0.0f, 0.03f, 0.0f);
   for (const auto& l : platform::NavigationWorld::Instance().DebugLines()) {
@@ -73,7 +77,17 @@ int RunWindow(const Options& options) {
   int exitCode = 1;
   SessionExtras extras;
   if (fixture) extras.buildList = RenderFixtureList();
-  extras.inputSource = [&window](platform::InputState& input) { window.ApplyInput(input); };
+  // The bot's finger comes after the window's events, so it wins over a stray mouse.
+  std::unique_ptr<AutoplayBot> bot;
+  if (options.autoplay && !fixture) {
+    bot = std::make_unique<AutoplayBot>([](const AutoplayLevelReport& report) {
+      std::fprintf(stderr, "%s\n", report.Line().c_str());
+    });
+  }
+  extras.inputSource = [&window, &bot](platform::InputState& input) {
+    window.ApplyInput(input);
+    if (bot) bot->Feed(input);
+  };
   Options sessionOptions = options;
   if (fixture) sessionOptions.scene = *fixture;
   std::unique_ptr<GameSession> session =

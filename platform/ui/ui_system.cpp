@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
+#include <typeinfo>
 
 #include "platform/engine.h"
 #include "platform/input/input.h"
@@ -47,6 +49,60 @@ void AddOnce(std::vector<Weak<T>>& list, T& item) {
 template <class T>
 void RemoveFrom(std::vector<Weak<T>>& list, T& item) {
   std::erase_if(list, [&](const Weak<T>& w) { return w.id() == item.id(); });
+}
+
+// What the UI passes need to know of a component's class. They ask it of every component of
+// every UI object several times a frame, and a dynamic_cast that fails is slow (the runtime
+// compares type names up the class tree); the answers depend only on the concrete class, so each
+// class is asked once and the answer kept by its type_info.
+enum UiRole : uint8_t {
+  kRectRole = 1 << 0,
+  kSliderRole = 1 << 1,
+  kButtonRole = 1 << 2,
+  kGridRole = 1 << 3,
+  kGraphicRole = 1 << 4,
+  kImageRole = 1 << 5,
+  kTextRole = 1 << 6,
+  kHandlerRole = 1 << 7,
+};
+
+uint8_t RolesOf(Component& c) {
+  struct Known {
+    const std::type_info* type = nullptr;
+    uint8_t roles = 0;
+  };
+  // A direct-mapped cache by the type_info's address in front of the full list.
+  static Known recent[64];
+  static std::vector<Known> known;
+  const std::type_info* type = &typeid(c);
+  Known& slot = recent[(reinterpret_cast<uintptr_t>(type) >> 4) & 63];
+  if (slot.type == type) return slot.roles;
+  for (const Known& k : known) {
+    if (k.type == type) {
+      slot = k;
+      return k.roles;
+    }
+  }
+  uint8_t roles = 0;
+  if (dynamic_cast<RectTransform*>(&c)) roles |= kRectRole;
+  if (dynamic_cast<Slider*>(&c)) roles |= kSliderRole;
+  if (dynamic_cast<Button*>(&c)) roles |= kButtonRole;
+  if (dynamic_cast<GridLayout*>(&c)) roles |= kGridRole;
+  if (dynamic_cast<Graphic*>(&c)) roles |= kGraphicRole;
+  if (dynamic_cast<Image*>(&c)) roles |= kImageRole;
+  if (dynamic_cast<Text*>(&c)) roles |= kTextRole;
+  if (dynamic_cast<PointerHandler*>(&c)) roles |= kHandlerRole;
+  known.push_back({type, roles});
+  slot = known.back();
+  return roles;
+}
+
+// The object's RectTransform, as GetComponent finds it, asked only of objects that have one.
+RectTransform* RectOf(const GameObject& go) {
+  for (const auto& c : go.components()) {
+    if (RolesOf(*c) & kRectRole) return go.GetComponent<RectTransform>();
+  }
+  return nullptr;
 }
 
 Transform& RootTransform(Canvas* canvas, WorldSpacePanel* panel) {
@@ -174,17 +230,19 @@ void UiSystem::LayoutNode(Transform& t, const UiRect& parentRect, const UiRect* 
   UiRect own;
   if (rootRect) {
     own = *rootRect;
-  } else if (RectTransform* rt = go.GetComponent<RectTransform>()) {
+  } else if (RectTransform* rt = RectOf(go)) {
     rt->ApplyLayout(parentRect);
     own = rt->rect();
   }
   for (const auto& c : go.components()) {
     Component* component = c.get();
-    if (auto* slider = dynamic_cast<Slider*>(component)) {
-      slider->UpdateVisuals();
-    } else if (auto* button = dynamic_cast<Button*>(component)) {
-      button->RefreshTint();
-    } else if (auto* grid = dynamic_cast<GridLayout*>(component)) {
+    const uint8_t roles = RolesOf(*component);
+    if (roles & kSliderRole) {
+      static_cast<Slider*>(component)->UpdateVisuals();
+    } else if (roles & kButtonRole) {
+      static_cast<Button*>(component)->RefreshTint();
+    } else if (roles & kGridRole) {
+      auto* grid = static_cast<GridLayout*>(component);
       if (grid->enabled()) grid->Arrange(own);
     }
   }
@@ -195,7 +253,7 @@ UiBox UiSystem::BoxIn(const Root& root, Transform& t, bool isRoot) const {
   UiRect rect;
   if (isRoot) {
     rect = root.rect;
-  } else if (RectTransform* rt = t.gameObject().GetComponent<RectTransform>()) {
+  } else if (RectTransform* rt = RectOf(t.gameObject())) {
     rect = rt->rect();
   }
   glm::mat4 m = root.worldToCanvas * t.localToWorldMatrix();
@@ -231,15 +289,18 @@ void UiSystem::DrawNode(const Root& root, Transform& t, bool isRoot) {
   bool haveBox = false;
   UiBox box;
   for (const auto& c : go.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(c.get());
-    if (!graphic || !graphic->isActiveAndEnabled()) continue;
+    const uint8_t roles = RolesOf(*c);
+    if (!(roles & kGraphicRole)) continue;
+    auto* graphic = static_cast<Graphic*>(c.get());
+    if (!graphic->isActiveAndEnabled()) continue;
     Colour colour = graphic->drawColour();
     if (colour.a <= 0.0f) continue;
     if (!haveBox) {
       box = BoxIn(root, t, isRoot);
       haveBox = true;
     }
-    if (auto* image = dynamic_cast<Image*>(graphic)) {
+    if (roles & kImageRole) {
+      auto* image = static_cast<Image*>(graphic);
       UiQuad q;
       q.box = box;
       q.colour = colour;
@@ -252,7 +313,8 @@ void UiSystem::DrawNode(const Root& root, Transform& t, bool isRoot) {
       q.fillAmount = q.filled ? image->clampedFillAmount() : 1.0f;
       list_.commands.push_back({UiDrawKind::Quad, static_cast<uint32_t>(list_.quads.size())});
       list_.quads.push_back(q);
-    } else if (auto* text = dynamic_cast<Text*>(graphic)) {
+    } else if (roles & kTextRole) {
+      auto* text = static_cast<Text*>(graphic);
       if (text->text.empty()) continue;
       if (list_.textCount == list_.texts.size()) list_.texts.emplace_back();
       UiTextRun& run = list_.texts[list_.textCount];
@@ -278,8 +340,9 @@ void UiSystem::RaycastNode(const Root& root, Transform& t, bool isRoot, glm::vec
   GameObject& go = t.gameObject();
   if (!go.activeInHierarchy()) return;
   for (const auto& c : go.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(c.get());
-    if (!graphic || !graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
+    if (!(RolesOf(*c) & kGraphicRole)) continue;
+    auto* graphic = static_cast<Graphic*>(c.get());
+    if (!graphic->raycastTarget || !graphic->isActiveAndEnabled()) continue;
     if (BoxContains(BoxIn(root, t, isRoot), point)) hit = graphic;
   }
   for (Transform* child : t.children()) RaycastNode(root, *child, false, point, hit);
@@ -299,8 +362,9 @@ PointerHandler* UiSystem::HandlerAt(glm::vec2 point) {
   if (!graphic) return nullptr;
   for (Transform* t = &graphic->transform(); t; t = t->parent()) {
     for (const auto& c : t->gameObject().components()) {
-      auto* handler = dynamic_cast<PointerHandler*>(c.get());
-      if (handler && handler->isActiveAndEnabled()) return handler;
+      if (!(RolesOf(*c) & kHandlerRole)) continue;
+      auto* handler = static_cast<PointerHandler*>(c.get());
+      if (handler->isActiveAndEnabled()) return handler;
     }
   }
   return nullptr;

@@ -1,0 +1,140 @@
+#pragma once
+// The autoplay bot (--autoplay): plays the way a person does, through the pointer alone.
+//
+// In each level scene it waits a moment, taps the button bound to StartTheGame, and once the
+// level has started it holds a finger down and drags it towards the nearest insect the hole can
+// swallow now (not picked, active, its type unlocked at the hole's size level), round the
+// obstacles of the "Obstacles" layer. The drag is turned from the ground into the screen through
+// the main camera's heading: dragging up moves the hole along it. It lets go when nothing is left
+// to swallow and when phase one ends, and then reports the level. Phase two (firing) is not
+// played: the bot stands by until the next level scene.
+//
+// Everything it decides comes from the game's state and game time, so the same seed and input
+// give the same play and the same report.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <glm/vec2.hpp>
+
+#include "app/autoplay_path.h"
+#include "platform/input.h"
+#include "platform/scene.h"
+
+namespace game {
+class InsectDisplay;
+class GameManager;
+class JoystickController;
+class Player;
+}  // namespace game
+
+namespace app {
+
+// What one level's phase one came to.
+struct AutoplayLevelReport {
+  int level = 0;  // as the HUD shows it: levels won + 1
+  int insectsCollected = 0;
+  int insectsTotal = 0;
+  float powerCollected = 0.0f;
+  float powerTotal = 0.0f;
+  int sizeLevel = 0;   // the hole's size level (0 = the first)
+  double seconds = 0;  // game time from the start of play to the end of phase one
+
+  // "autoplay: level 1: insects 14/17, power 40/44, size 3, time 58.2 s"
+  std::string Line() const;
+};
+
+// The screen drag (canvas units, Y up) that moves the hole along `worldDirection` (world X, Z)
+// under a camera turned `yawDegrees` about the vertical axis. Same length as the direction.
+glm::vec2 DragForGroundDirection(glm::vec2 worldDirection, float yawDegrees);
+
+class AutoplayBot {
+ public:
+  using ReportSink = std::function<void(const AutoplayLevelReport&)>;
+
+  enum class Stage {
+    Idle,            // no level scene (the boot scene, a scene load)
+    WaitingToStart,  // a level scene before play: looking for the start button
+    Playing,         // phase one
+    Done,            // phase one is over
+  };
+
+  explicit AutoplayBot(ReportSink sink = {});
+  ~AutoplayBot();
+  AutoplayBot(const AutoplayBot&) = delete;
+  AutoplayBot& operator=(const AutoplayBot&) = delete;
+
+  // Reads the game as the last frame left it and puts this frame's pointer into `input`. Call
+  // once a frame from the session's input source, after any other source.
+  void Feed(platform::InputState& input);
+
+  Stage stage() const { return stage_; }
+  const std::vector<AutoplayLevelReport>& reports() const { return reports_; }
+
+ private:
+  void OnLevelStarted();
+  void BeginLevel(game::GameManager& manager, double now);
+  void WaitForStart(platform::InputState& input, double now);
+  void BeginPlay(game::GameManager& manager, double now);
+  void Play(game::GameManager& manager, platform::InputState& input, double now);
+  bool PhaseOneOver(game::GameManager& manager, const game::Player& hole);
+  void FinishPlay(game::GameManager& manager, double endTime);
+
+  float HoleRadius(const game::Player& hole) const;
+  bool Swallowable(const game::InsectDisplay& insect, int sizeLevel, double now) const;
+  game::InsectDisplay* ChooseTarget(glm::vec2 hole, int sizeLevel, double now);
+  void WatchProgress(glm::vec2 hole, glm::vec2 target, double now);
+
+  // Pointer: where the finger goes down for the drag, and the finger itself.
+  glm::vec2 ChooseAnchor() const;
+  float DragRadius(const game::JoystickController* joystick) const;
+  void Drag(platform::InputState& input, glm::vec2 screenOffset);
+  void Release(platform::InputState& input);
+
+  ReportSink sink_;
+  std::vector<AutoplayLevelReport> reports_;
+  Stage stage_ = Stage::Idle;
+
+  // The level being played, told apart by its game manager.
+  platform::ObjectId level_;
+  bool started_ = false;  // LevelStarted was raised in this level
+  double startTime_ = 0;
+  int levelNumber_ = 0;
+  bool holeWasRunning_ = false;
+
+  // Tapping the start button: press one frame, release the next.
+  bool tapHeld_ = false;
+  glm::vec2 tapAt_{0.0f};
+  double nextTap_ = 0;
+
+  bool fingerDown_ = false;
+  glm::vec2 anchor_{0.0f};
+  float dragRadius_ = 0.0f;
+  platform::Weak<game::JoystickController> joystick_;
+
+  std::vector<platform::Weak<game::InsectDisplay>> insects_;
+  std::vector<GroundBox> footprints_;
+  ObstacleMap obstacles_;
+  float holeRadius_ = -1.0f;
+  float groundY_ = 0.0f;
+  // Scratch of the target choice, kept so that choosing allocates nothing.
+  struct Candidate {
+    float distanceSquared = 0.0f;
+    size_t index = 0;
+  };
+  std::vector<Candidate> candidates_;
+
+  platform::Weak<game::InsectDisplay> target_;
+  double nextThink_ = 0;
+  // Chasing one insect without getting closer for a while puts it aside for a while.
+  float closest_ = 0.0f;
+  double closestSince_ = 0;
+  struct SetAside {
+    platform::ObjectId insect;
+    double until = 0;
+  };
+  std::vector<SetAside> setAside_;
+};
+
+}  // namespace app
