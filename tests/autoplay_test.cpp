@@ -26,18 +26,12 @@
 #include "platform/time.h"
 #include "platform/ui.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 #include "ui/canvas_button_binding.h"
 
 namespace {
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/sinkhole-autoplay-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-};
+using testing_support::TempDir;
 
 std::vector<std::string> ReportLines(const std::string& err) {
   std::vector<std::string> out;

@@ -29,6 +29,7 @@
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -56,14 +57,7 @@ class StepProbe : public platform::Component {
   }
 };
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/sinkhole-hole-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { fs::remove_all(path); }
-};
+using testing_support::TempDir;
 
 std::unique_ptr<app::GameSession> StartSession(const std::optional<std::string>& contentDir,
                                                int scene, const std::string& dataDir,

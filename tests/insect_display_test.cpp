@@ -28,6 +28,7 @@
 #include "platform/scene_loading.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -41,14 +42,7 @@ using platform::Scene;
 
 // After tests/fixtures/spine/level_fixture.h: a real session (saved data in a temporary
 // directory, physics, navigation, tweens, sequences) over one scene built in code.
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/sinkhole-insect-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-};
+using testing_support::TempDir;
 
 class Session {
  public:

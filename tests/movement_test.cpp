@@ -27,6 +27,7 @@
 #include "platform/scene_loading.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -45,14 +46,7 @@ using platform::Scene;
 constexpr double k60 = 1.0 / 60.0;
 constexpr double k30 = 1.0 / 30.0;
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/sinkhole-movement-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-};
+using testing_support::TempDir;
 
 // What the tests reach into; the objects live as long as the session's scene.
 struct Level {

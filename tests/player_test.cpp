@@ -39,6 +39,7 @@
 #include "platform/scene_loading.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tests/support/temp_dir.h"
 #include "ui/canvas_manager.h"
 #include "ui/pool_object.h"
 #include "ui/power_increase_ui.h"
@@ -154,14 +155,7 @@ class HoleSession {
   int frame_ = 0;
 };
 
-struct TempDir {
-  std::string path;
-  TempDir() {
-    char tmpl[] = "/tmp/sinkhole-hole-XXXXXX";
-    path = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::filesystem::remove_all(path); }
-};
+using testing_support::TempDir;
 
 struct PlayerTest : ::testing::Test {
   TempDir dir;
