@@ -8,6 +8,7 @@
 #include "app/game_session.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 
 namespace app {
 
@@ -33,6 +34,8 @@ int RunHeadless(const Options& options) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return exitCode;
   }
+  // No renderer reads the UI's draw list here; layout and pointer routing still run.
+  platform::UiSystem::Instance().SetDrawListEachFrame(false);
   constexpr double dt = platform::Time::kHeadlessFrameTime;
   long frames = -1;  // forever
   if (options.frames) frames = *options.frames;

@@ -53,6 +53,7 @@
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
+#include "platform/ui.h"
 
 namespace {
 
@@ -627,6 +628,8 @@ PlayFigures Play(const StressPlan* stress, long maxFrames) {
     out.error = error;
     return out;
   }
+  // As in the headless runner: nothing draws, so the UI skips its draw list.
+  platform::UiSystem::Instance().SetDrawListEachFrame(false);
   content = session->content();
   if (stress) {
     const auto& names = content->sceneNames();

@@ -577,6 +577,43 @@ TEST_F(UiFixture, ScriptedTapClicksTheNamedButton) {
   EXPECT_EQ(log.lines().size(), 1u);  // the unresolved tap
 }
 
+// Headless runs skip the draw list; the layout and the routing of presses must not notice.
+TEST_F(UiFixture, WithoutADrawListEachFrameButtonsStillMoveAndTakeTaps) {
+  Button* b = nullptr;
+  Load([&](Scene& s, Transform& root) { b = &MakeButton(s, "StartButton", root, {700, 300}); });
+  Listener l;
+  Listen(*b, l);
+  UiSystem& ui = UiSystem::Instance();
+  ScopedInput use(input);
+  // Whether the list drawn last holds the button at `centre`.
+  auto drawnAt = [&](glm::vec2 centre) {
+    for (const UiQuad& q : ui.drawList().quads) {
+      if (q.box.Centre() == centre) return true;
+    }
+    return false;
+  };
+  engine.Frame(kFrame);
+  ASSERT_TRUE(drawnAt({700, 300}));
+
+  // Moved by code between frames: the next frame's layout and the tap both see the new place,
+  // while the list keeps the last one built.
+  ui.SetDrawListEachFrame(false);
+  b->GetComponent<RectTransform>()->anchoredPosition = {300, 900};
+  engine.Frame(kFrame);
+  EXPECT_EQ(ui.FindCentre("StartButton"), glm::vec2(300, 900));
+  Tap({300, 900});
+  EXPECT_EQ(l.clicks, 1);
+  EXPECT_TRUE(drawnAt({700, 300}));
+  EXPECT_FALSE(drawnAt({300, 900}));
+
+  // A renderer that installs the UI again gets its draw list every frame.
+  ui.Uninstall();
+  ui.Install(engine);
+  EXPECT_TRUE(ui.drawListEachFrame());
+  engine.Frame(kFrame);
+  EXPECT_TRUE(drawnAt({300, 900}));
+}
+
 TEST(Sprites, BuiltinsArePaintedAndRegistrationChecksSizes) {
   for (const char* name : {"white", "circle", "coin", "hand", "icon_time", "icon_size",
                            "icon_speed", "joystick_background", "joystick_handle", "insect_ant",

@@ -14,6 +14,7 @@ void RectTransform::Fields(FieldList<RectTransform>& f) {
 
 void RectTransform::SetAnchoredPosition(glm::vec2 position) {
   anchoredPosition = position;
+  settled_ = false;
   if (!placed_) return;
   glm::vec3 local = transform().localPosition();
   lastLocal_ = glm::vec3(reference_ + position, local.z);
@@ -23,19 +24,26 @@ void RectTransform::SetAnchoredPosition(glm::vec2 position) {
 void RectTransform::SetSizeDelta(glm::vec2 size) {
   glm::vec2 grow = size - sizeDelta;
   sizeDelta = size;
+  settled_ = false;
   rect_.min -= pivot * grow;
   rect_.max += (glm::vec2(1.0f) - pivot) * grow;
 }
 
 void RectTransform::ApplyLayout(const UiRect& parentRect) {
+  Transform& t = transform();
+  glm::vec3 local = t.localPosition();
+  if (settled_ && !driven_ && local == lastLocal_ && anchoredPosition == lastAnchored_ &&
+      sizeDelta == lastSizeDelta_ && pivot == lastPivot_ && anchorMin == lastAnchorMin_ &&
+      anchorMax == lastAnchorMax_ && parentRect.min == lastParent_.min &&
+      parentRect.max == lastParent_.max) {
+    return;
+  }
   glm::vec2 parentSize = parentRect.size();
   glm::vec2 boxMin = parentRect.min + anchorMin * parentSize;
   glm::vec2 boxMax = parentRect.min + anchorMax * parentSize;
   glm::vec2 size = sizeDelta + (boxMax - boxMin);
   glm::vec2 reference = boxMin + (boxMax - boxMin) * pivot;
 
-  Transform& t = transform();
-  glm::vec3 local = t.localPosition();
   if (driven_) {
     driven_ = false;
   } else if (!placed_) {
@@ -55,9 +63,17 @@ void RectTransform::ApplyLayout(const UiRect& parentRect) {
   placed_ = true;
   rect_.min = -pivot * size;
   rect_.max = (glm::vec2(1.0f) - pivot) * size;
+  lastParent_ = parentRect;
+  lastAnchorMin_ = anchorMin;
+  lastAnchorMax_ = anchorMax;
+  lastPivot_ = pivot;
+  lastSizeDelta_ = sizeDelta;
+  lastAnchored_ = anchoredPosition;
+  settled_ = true;
 }
 
 void RectTransform::LayoutAsRoot() {
+  settled_ = false;
   rect_.min = -pivot * sizeDelta;
   rect_.max = (glm::vec2(1.0f) - pivot) * sizeDelta;
 }

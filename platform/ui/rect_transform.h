@@ -60,6 +60,7 @@ class RectTransform : public Component {
   void DriveAnchoredPosition(glm::vec2 position) {
     anchoredPosition = position;
     driven_ = true;
+    settled_ = false;
   }
   // Changes the size now and for later passes; the anchors stay.
   void SetSizeDelta(glm::vec2 size);
@@ -77,6 +78,16 @@ class RectTransform : public Component {
   glm::vec3 lastLocal_{0.0f};  // the local position the last pass wrote
   bool placed_ = false;        // laid out at least once
   bool driven_ = false;
+  // What the last pass was given, so a pass over an unchanged rectangle (most of them, most
+  // frames) can stop at the comparison: its result would be the one already in place. The
+  // setters above change the rectangle or the Transform outside a pass and clear `settled_`.
+  bool settled_ = false;
+  UiRect lastParent_;
+  glm::vec2 lastAnchorMin_{0.0f};
+  glm::vec2 lastAnchorMax_{0.0f};
+  glm::vec2 lastPivot_{0.0f};
+  glm::vec2 lastSizeDelta_{0.0f};
+  glm::vec2 lastAnchored_{0.0f};
 };
 
 }  // namespace platform

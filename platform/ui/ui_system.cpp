@@ -120,9 +120,16 @@ void UiSystem::Install(Engine& engine) {
   Uninstall();
   engine_ = &engine;
   installed_ = true;
+  drawListEachFrame_ = true;
   inputHook_ =
       engine.AddHook(FramePhase::Input, [this](double) { ProcessInput(Input::Current()); });
-  drawHook_ = engine.AddHook(FramePhase::EndOfFrame, [this](double) { BuildDrawList(); });
+  drawHook_ = engine.AddHook(FramePhase::EndOfFrame, [this](double) {
+    if (drawListEachFrame_) {
+      BuildDrawList();
+    } else {
+      UpdateLayout();
+    }
+  });
   previousResolver_ =
       InputScript::SetTapResolver([this](std::string_view name) { return FindCentre(name); });
 }
@@ -227,13 +234,24 @@ void UiSystem::UpdateLayout() {
 
 void UiSystem::LayoutNode(Transform& t, const UiRect& parentRect, const UiRect* rootRect) {
   GameObject& go = t.gameObject();
+  // Most UI objects carry none of the widgets handled below, so one look at the component roles
+  // decides both the rectangle and whether the widget pass is needed.
+  uint8_t present = 0;
+  for (const auto& c : go.components()) present |= RolesOf(*c);
   UiRect own;
   if (rootRect) {
     own = *rootRect;
-  } else if (RectTransform* rt = RectOf(go)) {
-    rt->ApplyLayout(parentRect);
-    own = rt->rect();
+  } else if (present & kRectRole) {
+    if (RectTransform* rt = go.GetComponent<RectTransform>()) {
+      rt->ApplyLayout(parentRect);
+      own = rt->rect();
+    }
   }
+  if (present & (kSliderRole | kButtonRole | kGridRole)) LayoutWidgets(go, own);
+  for (Transform* child : t.children()) LayoutNode(*child, own, nullptr);
+}
+
+void UiSystem::LayoutWidgets(GameObject& go, const UiRect& own) {
   for (const auto& c : go.components()) {
     Component* component = c.get();
     const uint8_t roles = RolesOf(*component);
@@ -246,7 +264,6 @@ void UiSystem::LayoutNode(Transform& t, const UiRect& parentRect, const UiRect* 
       if (grid->enabled()) grid->Arrange(own);
     }
   }
-  for (Transform* child : t.children()) LayoutNode(*child, own, nullptr);
 }
 
 UiBox UiSystem::BoxIn(const Root& root, Transform& t, bool isRoot) const {

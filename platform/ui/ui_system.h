@@ -5,7 +5,9 @@
 // Install(engine) hooks it into the loop: in the Input phase (after the input source's hook, so
 // install it after the source) it lays out and routes the pointer; at the end of the frame it
 // lays out and rebuilds the draw list, with or without a window. A renderer reads drawList()
-// from an EndOfFrame hook added after Install, or calls BuildDrawList() itself.
+// from an EndOfFrame hook added after Install, or calls BuildDrawList() itself. A run with no
+// renderer (headless, benchmarks) turns SetDrawListEachFrame off: the end of the frame then only
+// lays out, and drawList() keeps whatever the last BuildDrawList() made.
 //
 // Layout runs over every object under a canvas (inactive ones too, so a hidden object is in place
 // the moment it shows), parents before children: RectTransforms, then sliders' fills and grids'
@@ -43,6 +45,11 @@ class UiSystem {
   void Install(Engine& engine);
   // Removes what Install added (hooks only while that engine still runs).
   void Uninstall();
+
+  // Whether the end-of-frame hook rebuilds the draw list (on by default and again at each
+  // Install). Layout and pointer routing run either way; BuildDrawList() always builds.
+  void SetDrawListEachFrame(bool on) { drawListEachFrame_ = on; }
+  bool drawListEachFrame() const { return drawListEachFrame_; }
 
   // The window's size in pixels; the screen canvases follow its aspect. 1080 x 1920 until told.
   void SetScreenSize(glm::vec2 pixels);
@@ -96,6 +103,8 @@ class UiSystem {
 
   void CollectRoots();
   void LayoutNode(Transform& t, const UiRect& parentRect, const UiRect* rootRect);
+  // Sliders' fills, buttons' tints and grids' cells of one object, in component order.
+  void LayoutWidgets(GameObject& go, const UiRect& own);
   void DrawNode(const Root& root, Transform& t, bool isRoot);
   void RaycastNode(const Root& root, Transform& t, bool isRoot, glm::vec2 point, Graphic*& hit);
   GameObject* FindNode(Transform& t, std::string_view name);
@@ -113,6 +122,7 @@ class UiSystem {
   int inputHook_ = 0;
   int drawHook_ = 0;
   bool installed_ = false;
+  bool drawListEachFrame_ = true;
   InputScript::TapResolver previousResolver_;
 };
 
