@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -553,6 +554,111 @@ TEST_F(PhysicsFixture, OverlapSphereReturnsExactlyTheOverlappingColliders) {
   // Follows transforms moved since the last step.
   body.transform().Translate({0, 0, 10});
   EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 8}, 0.5f)), std::vector<std::string>{"child_in"});
+}
+
+// A compound child keeps its pose in the body from step to step while nothing between them
+// changes; whatever does change must still be seen, in a query before the next step and after it.
+struct Rig {
+  GameObject* frame;  // above the body
+  GameObject* body;
+  GameObject* mid;   // between the body and the child
+  GameObject* leaf;  // the child, a sphere
+};
+
+struct ChildMoveCase {
+  const char* name;
+  void (*prepare)(Rig& rig);  // before the body has moved with the child in place
+  void (*change)(Rig& rig);
+};
+
+class CompoundChildTest : public PhysicsFixture,
+                          public ::testing::WithParamInterface<ChildMoveCase> {};
+
+TEST_P(CompoundChildTest, ChildIsFoundWhereItIsAfterMovesInItsBody) {
+  GameObject& frame = Make("frame", {0, 0, 0});
+  GameObject& body = Make("body", {0, 0, 0}, &frame.transform());
+  body.AddComponent<Rigidbody>().SetKinematic(true);
+  Make("other", {-3, 0, 0}, &body.transform()).AddComponent<SphereCollider>(0.3f);
+  GameObject& mid = Make("mid", {0, 0, 2}, &body.transform());
+  GameObject& leaf = Make("leaf", {1, 0, 2}, &mid.transform());
+  Collider* sphere = &leaf.AddComponent<SphereCollider>(0.3f);
+  Rig rig{&frame, &body, &mid, &leaf};
+  if (GetParam().prepare) GetParam().prepare(rig);
+  for (int i = 0; i < 3; ++i) {
+    body.transform().Translate({0, 0, 1});
+    Steps(1);
+  }
+  const Transform& bt = body.transform();
+  const glm::vec3 kept =
+      glm::inverse(bt.rotation()) * (leaf.transform().position() - bt.position());
+  GetParam().change(rig);
+  body.transform().Translate({5, 0, 0});
+  const glm::vec3 stale = bt.position() + bt.rotation() * kept;
+  ASSERT_GT(glm::length(leaf.transform().position() - stale), 0.9f);
+  const auto found = [&](glm::vec3 at) {
+    const std::vector<Collider*> hits = Physics::OverlapSphere(at, 0.05f);
+    return std::find(hits.begin(), hits.end(), sphere) != hits.end();
+  };
+  EXPECT_TRUE(found(leaf.transform().position()));
+  EXPECT_FALSE(found(stale));
+  Steps(1);
+  EXPECT_TRUE(found(leaf.transform().position()));
+  EXPECT_FALSE(found(stale));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, CompoundChildTest,
+    ::testing::Values(
+        ChildMoveCase{"moved_in_its_parent", nullptr,
+                      [](Rig& r) {
+                        r.leaf->transform().SetLocalPosition({2, 0, 0});
+                      }},
+        ChildMoveCase{"parent_turned", nullptr,
+                      [](Rig& r) {
+                        r.mid->transform().SetLocalEulerAngles({0, 90, 0});
+                      }},
+        ChildMoveCase{"parent_scaled", nullptr,
+                      [](Rig& r) { r.mid->transform().SetLocalScale(glm::vec3(2.0f)); }},
+        ChildMoveCase{"body_scaled", nullptr,
+                      [](Rig& r) { r.body->transform().SetLocalScale(glm::vec3(2.0f)); }},
+        ChildMoveCase{"body_turned_in_a_stretched_frame",
+                      [](Rig& r) {
+                        r.frame->transform().SetLocalScale({2, 1, 1});
+                      },
+                      [](Rig& r) {
+                        r.body->transform().SetLocalEulerAngles({0, 90, 0});
+                      }},
+        ChildMoveCase{"left_and_came_back_while_the_body_moved", nullptr,
+                      [](Rig& r) {
+                        r.leaf->transform().SetParent(nullptr);
+                        r.body->transform().Translate({0, 0, 3});
+                        r.leaf->transform().SetParent(&r.mid->transform());
+                      }},
+        ChildMoveCase{"moved_up_to_the_body", nullptr,
+                      [](Rig& r) { r.leaf->transform().SetParent(&r.body->transform(), false); }},
+        ChildMoveCase{"left_the_body", nullptr,
+                      [](Rig& r) { r.leaf->transform().SetParent(nullptr); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PhysicsFixture, StaticColliderCarriedIntoABodyJoinsIt) {
+  GameObject& body = Make("body", {0, 0, 0});
+  Rigidbody& rb = body.AddComponent<Rigidbody>();
+  rb.SetKinematic(true);
+  body.AddComponent<SphereCollider>(0.3f);
+  GameObject& holder = Make("holder", {5, 0, 0});
+  GameObject& post = Make("post", {5, 0, 1}, &holder.transform());
+  Collider& postSphere = post.AddComponent<SphereCollider>(0.3f);
+  Steps(1);
+  holder.transform().Translate({0, 0, 1});
+  Steps(1);
+  EXPECT_EQ(postSphere.attachedRigidbody(), nullptr);
+  // Not the collider's own parent changes, but its parent's.
+  holder.transform().SetParent(&body.transform());
+  Steps(1);
+  EXPECT_EQ(postSphere.attachedRigidbody(), &rb);
+  body.transform().Translate({0, 0, 4});
+  const std::vector<Collider*> hits = Physics::OverlapSphere(post.transform().position(), 0.05f);
+  EXPECT_NE(std::find(hits.begin(), hits.end(), &postSphere), hits.end());
 }
 
 TEST_F(PhysicsFixture, BoundsFollowShapeTransformAndLife) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
@@ -88,6 +89,55 @@ btTransform ColliderPose(const Collider& c) {
 
 btTransform LocalPose(const btTransform& bodyPose, const Collider& c) {
   return bodyPose.inverseTimes(ColliderPose(c));
+}
+
+// How the transforms from a collider up to `stop` (its body's, or none for a static collider)
+// compare with the ones its pose was last worked out from.
+enum class Links {
+  Changed,  // other transforms, or none known: the collider may belong elsewhere now
+  Moved,    // the same transforms, but some local pose changed
+  Held,     // the same transforms with the same local poses
+};
+
+// The same bits: the same inputs give the same pose. Stricter than == only for signed zeros.
+template <typename T>
+bool SameBits(const T& a, const T& b) {
+  return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+Links CompareLinks(const ColliderBinding& c, const Transform* stop) {
+  if (c.linkCount < 0) return Links::Changed;
+  Links result = Links::Held;
+  const Transform* n = c.transform;
+  for (int i = 0; i < c.linkCount; ++i) {
+    const PoseLink& link = c.links[static_cast<size_t>(i)];
+    if (n != link.node) return Links::Changed;
+    if (!SameBits(n->localPosition(), link.position) ||
+        !SameBits(n->localRotation(), link.rotation) || !SameBits(n->localScale(), link.scale)) {
+      result = Links::Moved;
+    }
+    n = n->parent();
+  }
+  return n == stop ? result : Links::Changed;
+}
+
+void StoreLinks(ColliderBinding& c, const Transform* stop) {
+  c.linkCount = -1;
+  size_t n = 0;
+  for (const Transform* t = c.transform; t != stop; t = t->parent()) {
+    if (!t || n == c.links.size()) return;
+    c.links[n++] = PoseLink{t, t->localPosition(), t->localRotation(), t->localScale()};
+  }
+  c.linkCount = static_cast<int>(n);
+}
+
+// Above the body, only a non-uniform scale makes the body's frame more than its lossy scale.
+bool UniformAncestors(const Transform& t) {
+  for (const Transform* p = t.parent(); p; p = p->parent()) {
+    const glm::vec3 s = p->localScale();
+    if (s.x != s.y || s.y != s.z) return false;
+  }
+  return true;
 }
 
 bool WantsHull(const Collider& c, bool onBody) {
@@ -462,6 +512,7 @@ void PhysicsWorldImpl::Realize(ColliderBinding& c) {
   c.shape->setUserPointer(&c);
   c.realized = true;
   c.seenVersion = t.worldVersion();
+  c.linkCount = -1;
   c.listIndex = -1;
   if (!col.isTrigger() && body) {
     c.body = body;
@@ -557,7 +608,11 @@ void PhysicsWorldImpl::Rebuild(BodyBinding& b) {
     shape = compound.get();
     shapes.push_back(std::move(compound));
   }
-  for (ColliderBinding* c : b.solids) c->seenVersion = c->transform->worldVersion();
+  for (ColliderBinding* c : b.solids) {
+    c->seenVersion = c->transform->worldVersion();
+    c->linkCount = -1;
+  }
+  b.frameKnown = false;
   body.setCollisionShape(shape);
   wo.shapes = std::move(shapes);
 
@@ -653,16 +708,32 @@ void PhysicsWorldImpl::SyncPoses(bool forQuery) {
       }
       b->seenVersion = t.worldVersion();
     }
+    // A compound's children keep their places in it while the body's frame and the transforms
+    // between them and the body stay as they were; moving the body alone costs them nothing.
+    bool frameHeld = b->frameKnown;
+    if (moved && b->compound) {
+      const glm::vec3 frameScale = t.lossyScale();
+      const bool plain = UniformAncestors(t);
+      frameHeld = plain && b->frameKnown && SameBits(frameScale, b->frameScale);
+      b->frameScale = frameScale;
+      b->frameKnown = plain;
+    }
     bool shapeChanged = false;
     bool havePose = moved;
     for (ColliderBinding* c : b->solids) {
       const Transform& ct = *c->transform;
       if (!moved && ct.worldVersion() == c->seenVersion) continue;
       c->seenVersion = ct.worldVersion();
-      if (&ct != &t && ResolveBody(*c->collider) != b->rigidbody) {
+      const Links links = CompareLinks(*c, &t);
+      if (links == Links::Held && frameHeld && c->childIndex >= 0) continue;
+      // Rigid bodies that come or go re-place the colliders they affect themselves; here only a
+      // changed hierarchy can take a child away.
+      if (links == Links::Changed && &ct != &t && ResolveBody(*c->collider) != b->rigidbody) {
+        c->linkCount = -1;
         rebinds.push_back(c);
         continue;
       }
+      StoreLinks(*c, &t);
       glm::vec3 scale = ct.lossyScale();
       if (scale != c->shapeScale) {
         if (!ResizeShape(*c->shape, *c->collider, scale, false)) {
@@ -699,10 +770,14 @@ void PhysicsWorldImpl::SyncPoses(bool forQuery) {
     const Transform& t = *c->transform;
     if (t.worldVersion() == c->seenVersion) continue;
     c->seenVersion = t.worldVersion();
-    Rigidbody* expected = c->body ? c->body->rigidbody : nullptr;
-    if (ResolveBody(col) != expected) {
-      rebinds.push_back(c);
-      continue;
+    const Transform* stop = c->body ? c->body->transform : nullptr;
+    if (CompareLinks(*c, stop) == Links::Changed) {
+      Rigidbody* expected = c->body ? c->body->rigidbody : nullptr;
+      if (ResolveBody(col) != expected) {
+        rebinds.push_back(c);
+        continue;
+      }
+      StoreLinks(*c, stop);
     }
     btCollisionObject& o = *c->standalone->object;
     glm::vec3 scale = t.lossyScale();

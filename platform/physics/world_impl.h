@@ -17,6 +17,7 @@
 // for pairs of single colliders, and Bullet's compound child callbacks for children of compounds;
 // the last two read the pair-wise ignore switches and the layer matrix live.
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -55,6 +56,17 @@ struct WorldObject {
   ColliderBinding* single = nullptr;  // its only collider (standalone, or a single-shape body)
 };
 
+// A transform on the way from a collider up to its body (or to the top of the scene, for a
+// static collider), with the local pose it had when the collider's pose was last worked out.
+struct PoseLink {
+  const Transform* node = nullptr;
+  glm::vec3 position{0.0f};
+  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 scale{1.0f};
+};
+// Deeper children are worked out afresh whenever their body moves.
+constexpr int kPoseLinks = 4;
+
 struct ColliderBinding {
   PhysicsWorldImpl* world = nullptr;
   Collider* collider = nullptr;
@@ -73,6 +85,12 @@ struct ColliderBinding {
   uint64_t seenVersion = 0;     // transform version the Bullet pose was taken from
   glm::vec3 shapeScale{1.0f};   // lossy scale the shape dimensions were built for
   btTransform local = btTransform::getIdentity();  // pose in the body (solids)
+  // The transforms from the collider up to its body's (not included; up to the top for a static
+  // collider) as they stood when its pose was last worked out; -1 while unknown. While they and
+  // the body's frame hold, a moved body leaves a compound child where it was in it, and while
+  // they are the same transforms the collider still belongs where it is.
+  int linkCount = -1;
+  std::array<PoseLink, kPoseLinks> links;
 };
 
 struct BodyBinding {
@@ -91,6 +109,10 @@ struct BodyBinding {
   int listIndex = -1;
   int dirtyIndex = -1;
   uint64_t seenVersion = 0;
+  // The body's lossy scale when its children's links were taken. Only kept while every ancestor
+  // of the body scales uniformly: a non-uniform one would shear the frame of a turning body.
+  glm::vec3 frameScale{1.0f};
+  bool frameKnown = false;
 };
 
 class PhysicsDispatcher;
