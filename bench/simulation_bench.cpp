@@ -177,16 +177,16 @@ Snapshot TakeSnapshot(const platform::Scene& scene) {
   std::map<const platform::GameObject*, int> agentOf;
   for (platform::NavMeshAgent* a : scene.FindObjectsOfType<platform::NavMeshAgent>()) {
     if (!a->isActiveAndEnabled() || !a->isOnNavMesh()) continue;
-    AgentSpec spec;
-    spec.position = a->transform().position() - glm::vec3(0, a->baseOffset(), 0);
-    spec.radius = a->radius();
-    spec.height = a->height();
-    spec.speed = a->speed();
-    spec.acceleration = a->acceleration();
+    AgentSpec wanted;
+    wanted.position = a->transform().position() - glm::vec3(0, a->baseOffset(), 0);
+    wanted.radius = a->radius();
+    wanted.height = a->height();
+    wanted.speed = a->speed();
+    wanted.acceleration = a->acceleration();
     auto* insect = a->gameObject().GetComponent<game::InsectDisplay>();
-    spec.wanders = insect && insect->canWalkInFirstStage;
+    wanted.wanders = insect && insect->canWalkInFirstStage;
     agentOf[&a->gameObject()] = int(s.agents.size());
-    s.agents.push_back(spec);
+    s.agents.push_back(wanted);
   }
   std::map<const platform::Rigidbody*, int> bodyOf;
   for (platform::Collider* c : scene.FindObjectsOfType<platform::Collider>()) {
@@ -327,14 +327,14 @@ class Floor {
     while (accumulator_ + 1e-9 >= kStep) {
       accumulator_ -= kStep;
       for (const Rider& r : riders_) {
-        const int index = agents_[size_t(r.spec->agent)];
+        const int index = agents_[size_t(r.source->agent)];
         if (index < 0) continue;
         const float* p = crowd_->getAgent(index)->npos;
         btTransform pose = r.body->getWorldTransform();
         pose.setOrigin(btVector3(p[0] + r.offset.x, p[1] + r.offset.y, p[2] + r.offset.z));
         // A kinematic body follows; a dynamic one is teleported, as the engine does with a body
         // whose object code moved.
-        if (r.spec->motion == BodySpec::Motion::Kinematic) {
+        if (r.source->motion == BodySpec::Motion::Kinematic) {
           r.body->setWorldTransform(pose);
         } else {
           r.body->setCenterOfMassTransform(pose);
@@ -467,7 +467,7 @@ class Floor {
   std::vector<std::unique_ptr<btRigidBody>> objects_;
   struct Rider {
     btRigidBody* body;
-    const BodySpec* spec;
+    const BodySpec* source;
     glm::vec3 offset;  // from the agent's position to the body's
   };
   std::vector<Rider> riders_;
