@@ -114,7 +114,10 @@ bool Physics::PairCollides(const Collider& a, const Collider& b) {
     return !ValidLayer(la) || !ValidLayer(lb) ||
            (g_layerMatrix[static_cast<size_t>(la)] & (1u << lb)) != 0;
   }
-  return !GetIgnoreCollision(a, b) && !GetIgnoreLayerCollision(a.layer(), b.layer());
+  // Runs for every contact of a collider that holds pair switches: the layers are read only when
+  // some layer pair is ignored at all.
+  if (GetIgnoreCollision(a, b)) return false;
+  return g_allLayersCollide || !GetIgnoreLayerCollision(a.layer(), b.layer());
 }
 
 }  // namespace platform
