@@ -24,6 +24,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/support/allocation_counter.h"
 #include "hole/on_change_position.h"
 #include "insects/insect_display.h"
 #include "physics_effects/magnet.h"
@@ -33,29 +34,6 @@
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-// The replaced operators pair malloc with free; GCC cannot see that they replace the library's
-// and warns of a mismatch where they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  if (g_counting.load(std::memory_order_relaxed)) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-  }
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 

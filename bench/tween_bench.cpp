@@ -9,28 +9,12 @@
 #include <new>
 #include <vector>
 
+#include "bench/support/allocation_counter.h"
 #include "platform/scene.h"
 #include "platform/tween.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// The replaced operators pair malloc with free; GCC cannot see that they replace the library's
-// and warns of a mismatch where they are inlined.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
+// Every allocation of the run counts; the benchmarks read differences.
+[[maybe_unused]] const bool kCountEverything = (g_counting = true);
 
 namespace platform {
 namespace {
