@@ -28,20 +28,6 @@ using platform::Ease;
 using platform::GameObject;
 namespace Tweens = platform::Tweens;
 
-namespace {
-
-// The main camera's transform. While a scene is being enabled the hole comes before the engine's
-// own components, so the camera is not live yet when the hole applies its first size level; its
-// object, tagged "MainCamera", stands in for it until then.
-platform::Transform* MainCameraTransform(const platform::Scene& scene) {
-  if (platform::Camera* camera = platform::Camera::main()) return &camera->transform();
-  GameObject* tagged = scene.FindWithTag("MainCamera");
-  if (tagged && tagged->GetComponent<platform::Camera>()) return &tagged->transform();
-  return nullptr;
-}
-
-}  // namespace
-
 void Player::Fields(platform::FieldList<Player>& f) {
   f.Add("useMagnet", &Player::useMagnet);
   f.Add("magnetPower", &Player::magnetPower);
@@ -146,7 +132,8 @@ void Player::SizeUp(bool doSilent, bool showOnCanvas) {
   UpgradeSO* record = Record(currentUpgradeIndex);
   if (!record) return;
   const float size = record->baseSize;
-  platform::Transform* camera = MainCameraTransform(gameObject().scene());
+  platform::Camera* mainCamera = platform::Camera::main();
+  platform::Transform* camera = mainCamera ? &mainCamera->transform() : nullptr;
   LevelDisplay* level = LevelDisplay::instance.Get();
   OnChangePosition* cutter = onChangePosition.Get();
 
@@ -267,7 +254,8 @@ void Player::SecondPhase() {
   if (CanvasManager* canvas = CanvasManager::instance.Get()) {
     if (GameObject* panel = canvas->gamePanel.Get()) panel->SetActive(false);
   }
-  platform::Transform* camera = MainCameraTransform(gameObject().scene());
+  platform::Camera* mainCamera = platform::Camera::main();
+  platform::Transform* camera = mainCamera ? &mainCamera->transform() : nullptr;
   platform::Transform* rig = camera ? camera->parent() : nullptr;
   if (rig && rig->childCount() > 1) rig->GetChild(1)->SetLocalEulerAngles({70.0f, -41.0f, 0.0f});
 }

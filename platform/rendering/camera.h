@@ -23,6 +23,10 @@ struct Ray {
 class Camera : public Component {
   SINKHOLE_COMPONENT(Camera)
  public:
+  // Live before the game's components are enabled, so Camera::main() already answers while a
+  // scene is being enabled (the hole places the camera for its first size level then).
+  static constexpr int kExecutionOrder = -1000;
+
   enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
 
   float fieldOfView = 60.0f;  // vertical, degrees
