@@ -83,6 +83,8 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
     self->input_.BeginFrame();
     if (self->script_) self->script_->ApplyFrame(self->input_, platform::Time::timeAsDouble());
     if (self->inputSource_) self->inputSource_(self->input_);
+    // A save that failed (a lock held by another process, a full disk) is tried again.
+    self->prefs_->RetryPendingWrites();
   });
   // After the input hook: the UI routes this frame's pointer.
   platform::UiSystem::Instance().Install(engine);

@@ -6,6 +6,7 @@
 #include "app/content_commands.h"
 #include "app/game_session.h"
 #include "app/headless_runner.h"
+#include "app/prefs_command.h"
 #include "app/window.h"
 #include "app/window_runner.h"
 #include "platform/prefs.h"
@@ -26,16 +27,7 @@ int main(int argc, char** argv) {
     std::printf("sinkhole %s\n", SINKHOLE_VERSION);
     return 0;
   }
-  if (options.prefs) {
-    std::string error;
-    auto store = app::OpenPreferences(options, error);
-    if (!store) {
-      std::fprintf(stderr, "%s\n", error.c_str());
-      return 1;
-    }
-    std::fputs(platform::FormatPreferenceListing(*store).c_str(), stdout);
-    return 0;
-  }
+  if (options.prefs) return app::PrefsCommand(options);
   if (options.checkContent) return app::CheckContentCommand(options);
   if (options.describe) return app::DescribeCommand(options);
   if (options.headless) return app::RunHeadless(options);

@@ -1,11 +1,14 @@
 #include "platform/prefs/preference_store.h"
 
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -34,10 +37,15 @@ constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 
 // Another process (a second game, `sinkhole --prefs`) holds the write lock only for the few
-// microseconds of a commit, so a short wait covers it without stalling a frame noticeably.
+// microseconds of a commit, so a short wait covers it without stalling a frame noticeably. A
+// longer hold makes the write pending; it is retried later, and at close with a longer wait.
 constexpr int kBusyTimeoutMs = 100;
+constexpr int kClosingBusyTimeoutMs = 2000;
+constexpr auto kRetryInterval = std::chrono::seconds(1);
 
 constexpr std::string_view kNotSaved = "; preferences will not be saved this run";
+constexpr std::string_view kReadOnlyNote =
+    "; the saved values are used, but progress will not be saved this run";
 
 bool IsDamage(int rc) {
   const int primary = rc & 0xff;
@@ -57,6 +65,23 @@ std::string Quoted(std::string_view text) {
   out.append(text);
   out += '"';
   return out;
+}
+
+// The file, or one of its side files, as a symbolic link: a link is never followed, so the store
+// cannot be made to write outside the data directory.
+std::optional<std::filesystem::path> SymlinkAmong(const std::filesystem::path& file) {
+  for (const char* suffix : {"", "-wal", "-shm"}) {
+    std::filesystem::path p = file;
+    p += suffix;
+    struct stat st;
+    if (lstat(p.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return p;
+  }
+  return std::nullopt;
+}
+
+bool Exists(const std::filesystem::path& p) {
+  struct stat st;
+  return lstat(p.c_str(), &st) == 0;
 }
 
 // Renames `file` (and its -wal and -shm) to `file`.damaged-<unix time>, never overwriting an
@@ -103,52 +128,143 @@ std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file
 
 }  // namespace
 
-// The SQLite side of a file-backed store: the connection, its prepared statements, and the
-// reporting of failed writes.
+// The SQLite side of a file-backed store: the connection, its prepared statements, and the writes
+// that failed and wait for another try.
 class PreferenceStore::Database {
  public:
+  enum class Mode {
+    kReadWrite,  // the game's store
+    kReadOnly,   // values only: the file or its directory cannot be written
+    kListing,    // values only, and nothing on disk may change (no side files made)
+    kImmutable,  // values only, from the file alone: its log cannot be read without writing
+  };
   struct OpenError {
     bool damaged = false;  // the file's content is at fault, so it is to be moved aside
+    bool readable = true;  // false when the file could not even be read
     std::string reason;
   };
 
   // Opens and checks `file`, loading its entries into `cache`. On failure returns null with
   // `error` filled; `cache` may then hold entries read before the failure. `note` tells of
-  // entries that could not be read and were skipped.
+  // entries that could not be read and were skipped. A read-only mode returns null too once the
+  // entries are loaded (there is nothing to write through), with an empty `error.reason`.
   static std::unique_ptr<Database> Open(const std::filesystem::path& file, Cache& cache,
-                                        OpenError& error, std::string& note);
+                                        OpenError& error, std::string& note, Mode mode);
 
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
   ~Database() {
+    if (!pending_.empty() || pending_delete_all_) {
+      sqlite3_busy_timeout(db_, kClosingBusyTimeoutMs);
+      if (!Flush()) {
+        // The log may no longer be seen by the player: standard error is.
+        std::string line = "prefs: " + std::to_string(PendingCount()) +
+                           " change(s) could not be saved to " + file_.string() + " (" +
+                           last_error_ + ") and are lost";
+        for (char& c : line) {
+          if (c == '\n' || c == '\r') c = ' ';
+        }
+        std::fprintf(stderr, "%s\n", line.c_str());
+      }
+    }
     for (sqlite3_stmt* s : {upsert_int_, upsert_float_, delete_, delete_all_}) {
       sqlite3_finalize(s);
     }
     sqlite3_close_v2(db_);
   }
 
-  void WriteInt(std::string_view key, std::int32_t value) {
-    BindKey(upsert_int_, key);
-    sqlite3_bind_int(upsert_int_, 2, value);
-    Run(upsert_int_, key);
+  void Write(std::string_view key, const Value& value) {
+    if (Idle() && Step(value, key)) return;
+    Queue(key, value);
   }
-
-  void WriteFloat(std::string_view key, float value) {
-    BindKey(upsert_float_, key);
-    // SQLite stores a NaN as NULL; loading maps a NULL float back to NaN.
-    sqlite3_bind_double(upsert_float_, 2, static_cast<double>(value));
-    Run(upsert_float_, key);
-  }
-
   void Delete(std::string_view key) {
-    BindKey(delete_, key);
-    Run(delete_, key);
+    if (Idle() && StepDelete(key)) return;
+    Queue(key, std::nullopt);
+  }
+  void DeleteAll() {
+    pending_.clear();
+    pending_delete_all_ = true;
+    if (!Flush()) Failed("the deletion of all keys");
   }
 
-  void DeleteAll() { Run(delete_all_, {}); }
+  std::size_t PendingCount() const { return pending_.size() + (pending_delete_all_ ? 1 : 0); }
+  void RetryIfDue() {
+    if (Idle() || std::chrono::steady_clock::now() - last_try_ < kRetryInterval) return;
+    if (Flush()) Recovered();
+  }
 
  private:
   explicit Database(std::filesystem::path file) : file_(std::move(file)) {}
+
+  bool Idle() const { return pending_.empty() && !pending_delete_all_; }
+
+  // One statement on its own (autocommit): the common case, with no allocation.
+  bool Step(const Value& value, std::string_view key) {
+    sqlite3_stmt* stmt = value.kind == PrefKind::kInt ? upsert_int_ : upsert_float_;
+    BindKey(stmt, key);
+    if (value.kind == PrefKind::kInt) {
+      sqlite3_bind_int(stmt, 2, value.int_value);
+    } else {
+      // SQLite stores a NaN as NULL; loading maps a NULL float back to NaN.
+      sqlite3_bind_double(stmt, 2, static_cast<double>(value.float_value));
+    }
+    return Run(stmt);
+  }
+  bool StepDelete(std::string_view key) {
+    BindKey(delete_, key);
+    return Run(delete_);
+  }
+  bool Run(sqlite3_stmt* stmt) {
+    const int rc = sqlite3_step(stmt);
+    sqlite3_reset(stmt);
+    if (rc == SQLITE_DONE) return true;
+    last_error_ = sqlite3_errmsg(db_);
+    return false;
+  }
+
+  // Keeps the change for a later try (the newest change of a key replaces an older one), tries
+  // at once when it was not the first to fail.
+  void Queue(std::string_view key, std::optional<Value> value) {
+    const bool first = Idle();
+    if (const auto it = pending_.find(key); it != pending_.end()) {
+      it->second = value;
+    } else {
+      pending_.emplace(std::string(key), value);
+    }
+    if (first) {
+      Failed("key " + Quoted(key));
+      return;
+    }
+    if (std::chrono::steady_clock::now() - last_try_ >= kRetryInterval && Flush()) Recovered();
+  }
+
+  // Every pending change in one transaction; false (and all of them kept) when any fails.
+  bool Flush() {
+    last_try_ = std::chrono::steady_clock::now();
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+      last_error_ = sqlite3_errmsg(db_);
+      return false;
+    }
+    bool ok = !pending_delete_all_ || Run(delete_all_);
+    for (auto it = pending_.begin(); ok && it != pending_.end(); ++it) {
+      ok = it->second ? Step(*it->second, it->first) : StepDelete(it->first);
+    }
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) {
+      pending_.clear();
+      pending_delete_all_ = false;
+      return true;
+    }
+    if (ok) last_error_ = sqlite3_errmsg(db_);
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+
+  void Failed(const std::string& what) {
+    if (Idle()) return;
+    WriteLine("prefs: could not save " + what + " to " + file_.string() + " (" + last_error_ +
+              "); it stays pending and is tried again");
+  }
+  void Recovered() { WriteLine("prefs: saved the pending changes to " + file_.string()); }
 
   bool Fail(OpenError& error, int rc, std::string_view context = {}) const {
     error.damaged = IsDamage(rc);
@@ -183,31 +299,13 @@ class PreferenceStore::Database {
     sqlite3_file_control(db_, "main", SQLITE_FCNTL_PERSIST_WAL, &persist);
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep ? 1 : 0, nullptr);
   }
+  bool CheckLayout(Mode mode, OpenError& error);
   bool CheckIntegrity(OpenError& error);
   bool LoadEntries(Cache& cache, OpenError& error, std::string& note);
 
   void BindKey(sqlite3_stmt* stmt, std::string_view key) {
-    // The key outlives the step below, and the statement is reset before the call returns.
+    // The key outlives the step, and the statement is reset before the caller returns.
     sqlite3_bind_text(stmt, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-  }
-
-  void Run(sqlite3_stmt* stmt, std::string_view key) {
-    const int rc = sqlite3_step(stmt);
-    if (rc == SQLITE_DONE) {
-      sqlite3_reset(stmt);
-      failing_ = false;
-      return;
-    }
-    // Logged when saving stops working, not for every write while it stays broken.
-    if (!failing_) {
-      std::string line = "prefs: could not save ";
-      line += stmt == delete_all_ ? std::string("the deletion of all keys") : "key " + Quoted(key);
-      line += " to " + file_.string() + " (" + sqlite3_errmsg(db_) +
-              "); changes may be lost when the game ends";
-      WriteLine(line);
-    }
-    failing_ = true;
-    sqlite3_reset(stmt);
   }
 
   std::filesystem::path file_;
@@ -216,35 +314,65 @@ class PreferenceStore::Database {
   sqlite3_stmt* upsert_float_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* delete_all_ = nullptr;
-  bool failing_ = false;
+  // Changes not yet in the file, by key; nullopt for a deletion.
+  std::map<std::string, std::optional<Value>, std::less<>> pending_;
+  bool pending_delete_all_ = false;
+  std::chrono::steady_clock::time_point last_try_{};
+  std::string last_error_;
 };
 
 std::unique_ptr<PreferenceStore::Database> PreferenceStore::Database::Open(
-    const std::filesystem::path& file, Cache& cache, OpenError& error, std::string& note) {
+    const std::filesystem::path& file, Cache& cache, OpenError& error, std::string& note,
+    Mode mode) {
   namespace fs = std::filesystem;
+  const bool writing = mode == Mode::kReadWrite;
   std::error_code ec;
-  const fs::file_status status = fs::symlink_status(file, ec);
-  if (fs::exists(status)) {
+  if (Exists(file)) {
     if (!fs::is_regular_file(fs::status(file, ec))) {
-      error = {true, "it is not a regular file"};
+      error = {true, true, "it is not a regular file"};
       return nullptr;
     }
-    if (access(file.c_str(), R_OK | W_OK) != 0) {
-      error = {true, std::string("it cannot be read and written: ") + std::strerror(errno)};
+    if (access(file.c_str(), R_OK) != 0) {
+      error = {false, false, std::string("it cannot be read: ") + std::strerror(errno)};
       return nullptr;
     }
+  } else if (!writing) {
+    error = {false, false, "it does not exist"};
+    return nullptr;
   }
 
   std::unique_ptr<Database> d(new Database(file));
-  const int rc =
-      sqlite3_open_v2(file.c_str(), &d->db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+  std::string uri = "file:";
+  for (const char c : file.string()) {
+    // The characters a URI path must escape; the rest of the name is taken as it is.
+    if (c == '%' || c == '?' || c == '#') {
+      char hex[4];
+      std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+      uri += hex;
+    } else {
+      uri += c;
+    }
+  }
+  int flags = SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW;
+  if (writing) {
+    flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+  } else {
+    flags |= SQLITE_OPEN_READONLY;
+    // Without a log beside it the file holds every value, and an immutable open reads it without
+    // making the side files that a directory we may not (or must not) write would refuse.
+    fs::path wal = file;
+    wal += "-wal";
+    if (mode == Mode::kImmutable || !Exists(wal)) uri += "?immutable=1";
+  }
+  const int rc = sqlite3_open_v2(uri.c_str(), &d->db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     error.damaged = IsDamage(rc);
     error.reason = d->db_ != nullptr ? sqlite3_errmsg(d->db_) : sqlite3_errstr(rc);
     return nullptr;
   }
-  sqlite3_busy_timeout(d->db_, kBusyTimeoutMs);
+  // Opening happens once, before play: it may wait longer for another process's lock than a
+  // write during play does.
+  sqlite3_busy_timeout(d->db_, kClosingBusyTimeoutMs);
   // Until the file has passed its checks, closing must leave a log that may hold the last writes
   // exactly as it is, neither folded into a damaged file nor deleted, so that moving aside keeps
   // it. Both are switched back once the file is known to be good.
@@ -255,47 +383,62 @@ std::unique_ptr<PreferenceStore::Database> PreferenceStore::Database::Open(
   // comes first so that switching a new file to WAL does not sync either. WAL: a commit appends
   // one page to the log instead of rewriting pages in place, and readers in other processes
   // (`sinkhole --prefs`) do not block it.
-  if (!d->Exec("PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL; PRAGMA temp_store = MEMORY",
-               error) ||
-      !d->Exec("BEGIN", error)) {
+  if (writing &&
+      !d->Exec("PRAGMA synchronous = OFF; PRAGMA journal_mode = WAL; PRAGMA temp_store = MEMORY",
+               error)) {
     return nullptr;
   }
-  std::int64_t version = 0;
-  std::int64_t objects = 0;
-  if (!d->QueryInt("PRAGMA user_version", version, error) ||
-      !d->QueryInt("SELECT count(*) FROM sqlite_schema", objects, error)) {
+  if (!d->Exec(writing ? "BEGIN IMMEDIATE" : "BEGIN", error) || !d->CheckLayout(mode, error) ||
+      !d->CheckIntegrity(error) || !d->LoadEntries(cache, error, note) ||
+      !d->Exec("COMMIT", error)) {
     return nullptr;
   }
-  if (version == 0 && objects == 0) {
-    const std::string set_version = "PRAGMA user_version = " + std::to_string(kLayoutVersion);
-    if (!d->Exec(kCreateSql, error) || !d->Exec(set_version.c_str(), error)) return nullptr;
-  } else if (version == 0) {
-    error = {true, "it is an SQLite file of some other program"};
-    return nullptr;
-  } else if (version > kLayoutVersion) {
-    error = {true,
-             "it was made by a newer version of the game (layout " + std::to_string(version) + ")"};
-    return nullptr;
-  } else if (version != kLayoutVersion) {
-    error = {true, "unknown layout version " + std::to_string(version)};
-    return nullptr;
-  }
-  if (!d->Prepare(kUpsertIntSql, &d->upsert_int_, error, true) ||
-      !d->Prepare(kUpsertFloatSql, &d->upsert_float_, error, true) ||
-      !d->Prepare(kDeleteSql, &d->delete_, error, true) ||
-      !d->Prepare(kDeleteAllSql, &d->delete_all_, error, true) || !d->CheckIntegrity(error) ||
-      !d->LoadEntries(cache, error, note) || !d->Exec("COMMIT", error)) {
+  if (!writing) {
+    error = {false, true, ""};
     return nullptr;
   }
   if (sqlite3_db_readonly(d->db_, "main") == 1) {
     // Only the write permission is missing: the values just read serve this run.
-    error = {false, "it is read-only"};
+    error = {false, true, "it is read-only"};
     return nullptr;
   }
   d->KeepLogOnClose(false);
+  sqlite3_busy_timeout(d->db_, kBusyTimeoutMs);
   return d;
 }
 
+bool PreferenceStore::Database::CheckLayout(Mode mode, OpenError& error) {
+  std::int64_t version = 0;
+  std::int64_t objects = 0;
+  if (!QueryInt("PRAGMA user_version", version, error) ||
+      !QueryInt("SELECT count(*) FROM sqlite_schema", objects, error)) {
+    return false;
+  }
+  if (version == 0 && objects == 0) {
+    if (mode != Mode::kReadWrite) return true;  // an empty file: no values
+    const std::string set_version = "PRAGMA user_version = " + std::to_string(kLayoutVersion);
+    if (!Exec(kCreateSql, error) || !Exec(set_version.c_str(), error)) return false;
+  } else if (version == 0) {
+    error = {true, true, "it is an SQLite file of some other program"};
+    return false;
+  } else if (version > kLayoutVersion) {
+    error = {true, true,
+             "it was made by a newer version of the game (layout " + std::to_string(version) + ")"};
+    return false;
+  } else if (version != kLayoutVersion) {
+    error = {true, true, "unknown layout version " + std::to_string(version)};
+    return false;
+  }
+  if (mode != Mode::kReadWrite) {
+    // Statements that write cannot be compiled against an immutable file; the select below
+    // checks the columns.
+    return true;
+  }
+  return Prepare(kUpsertIntSql, &upsert_int_, error, true) &&
+         Prepare(kUpsertFloatSql, &upsert_float_, error, true) &&
+         Prepare(kDeleteSql, &delete_, error, true) &&
+         Prepare(kDeleteAllSql, &delete_all_, error, true);
+}
 bool PreferenceStore::Database::CheckIntegrity(OpenError& error) {
   // Pages that a plain read of the table never visits (free pages, the schema) can be broken as
   // well; on a file this small the check costs well under a millisecond.
@@ -309,7 +452,7 @@ bool PreferenceStore::Database::CheckIntegrity(OpenError& error) {
     ok = result == "ok";
     constexpr std::string_view kBanner = "*** in database main ***\n";
     if (result.starts_with(kBanner)) result.erase(0, kBanner.size());
-    if (!ok) error = {true, "failed its integrity check: " + result};
+    if (!ok) error = {true, true, "failed its integrity check: " + result};
   } else {
     Fail(error, rc);
   }
@@ -371,23 +514,53 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& data_dir)
     : file_(data_dir / kFileName) {
   std::error_code ec;
   std::filesystem::create_directories(data_dir, ec);
-  if (ec) {
+  if (ec && !std::filesystem::is_directory(data_dir)) {
     WriteLine("prefs: cannot create " + data_dir.string() + " (" + ec.message() + ")" +
+              std::string(kNotSaved));
+    return;
+  }
+  if (const auto link = SymlinkAmong(file_)) {
+    WriteLine("prefs: " + link->string() +
+              " is a symbolic link, which the store never follows; move it away to save "
+              "progress" +
               std::string(kNotSaved));
     return;
   }
 
   Database::OpenError error;
   std::string note;
-  database_ = Database::Open(file_, cache_, error, note);
+  database_ = Database::Open(file_, cache_, error, note, Database::Mode::kReadWrite);
   if (database_) {
     if (!note.empty()) WriteLine("prefs: " + file_.string() + ": " + note);
     return;
   }
   if (!error.damaged) {
-    WriteLine("prefs: cannot use " + file_.string() + " (" + error.reason + ")" +
-              (note.empty() ? "" : "; " + note) + std::string(kNotSaved));
-    return;
+    // Readable but not writable (the file's or the directory's mode, a full disk): read what is
+    // there and keep this run's changes in memory.
+    cache_.clear();
+    note.clear();
+    Database::OpenError read{false, false, "nothing to read"};
+    if (error.readable && Exists(file_)) {
+      for (const Database::Mode mode : {Database::Mode::kReadOnly, Database::Mode::kImmutable}) {
+        read = {};
+        cache_.clear();
+        note.clear();
+        Database::Open(file_, cache_, read, note, mode);
+        if (read.reason.empty() || read.damaged) break;
+      }
+    }
+    if (!read.damaged) {
+      const bool loaded = read.reason.empty();
+      if (!loaded) {
+        cache_.clear();
+        note.clear();
+      }
+      WriteLine("prefs: cannot write " + file_.string() + " (" + error.reason + ")" +
+                (note.empty() ? "" : "; " + note) +
+                std::string(loaded ? kReadOnlyNote : kNotSaved));
+      return;
+    }
+    error = read;
   }
 
   cache_.clear();
@@ -400,7 +573,7 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& data_dir)
   }
   line += "; moved it to " + moved->string();
   Database::OpenError retry;
-  database_ = Database::Open(file_, cache_, retry, note);
+  database_ = Database::Open(file_, cache_, retry, note, Database::Mode::kReadWrite);
   if (!database_) {
     cache_.clear();
     WriteLine(line + " but could not make a new store (" + retry.reason + ")" +
@@ -410,9 +583,67 @@ PreferenceStore::PreferenceStore(const std::filesystem::path& data_dir)
   WriteLine(line + " and started with empty preferences");
 }
 
-PreferenceStore::PreferenceStore(PreferenceStore&&) noexcept = default;
-PreferenceStore& PreferenceStore::operator=(PreferenceStore&&) noexcept = default;
-PreferenceStore::~PreferenceStore() = default;
+std::optional<PreferenceStore> PreferenceStore::ReadOnly(const std::filesystem::path& data_dir,
+                                                         std::string& error,
+                                                         std::vector<std::string>& warnings) {
+  PreferenceStore store;
+  const std::filesystem::path file = data_dir / kFileName;
+  if (const auto link = SymlinkAmong(file)) {
+    error = link->string() + " is a symbolic link, which the store never follows";
+    return std::nullopt;
+  }
+  Database::OpenError failure;
+  std::string note;
+  Database::Open(file, store.cache_, failure, note, Database::Mode::kListing);
+  if (!failure.reason.empty()) {
+    error = failure.damaged ? file.string() + " is damaged (" + failure.reason +
+                                  "); the game moves it aside when it next starts"
+            : !Exists(file) ? "no saved preferences: " + file.string() + " does not exist"
+                            : "cannot read " + file.string() + " (" + failure.reason + ")";
+    return std::nullopt;
+  }
+  if (!note.empty()) warnings.push_back("prefs: " + file.string() + ": " + note);
+  return store;
+}
+
+PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept
+    : file_(std::move(other.file_)),
+      cache_(std::move(other.cache_)),
+      database_(std::move(other.database_)),
+      unsaved_(std::exchange(other.unsaved_, 0)) {
+  other.file_.clear();
+}
+
+PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
+  if (this != &other) {
+    ReportUnsaved();
+    file_ = std::move(other.file_);
+    other.file_.clear();
+    cache_ = std::move(other.cache_);
+    database_ = std::move(other.database_);
+    unsaved_ = std::exchange(other.unsaved_, 0);
+  }
+  return *this;
+}
+
+PreferenceStore::~PreferenceStore() {
+  ReportUnsaved();
+}
+
+void PreferenceStore::ReportUnsaved() {
+  if (unsaved_ == 0 || file_.empty()) return;
+  std::fprintf(stderr, "prefs: %zu change(s) of this run were not saved (%s cannot be written)\n",
+               unsaved_, file_.c_str());
+  unsaved_ = 0;
+}
+
+std::size_t PreferenceStore::pendingWrites() const {
+  return database_ ? database_->PendingCount() : 0;
+}
+
+void PreferenceStore::RetryPendingWrites() {
+  if (database_) database_->RetryIfDue();
+}
 
 std::int32_t PreferenceStore::GetInt(std::string_view key, std::int32_t fallback) const {
   const auto it = cache_.find(key);
@@ -431,16 +662,19 @@ void PreferenceStore::Put(std::string_view key, const Value& value) {
   } else {
     cache_.emplace(std::string(key), value);
   }
+  if (database_) {
+    database_->Write(key, value);
+  } else if (!file_.empty()) {
+    ++unsaved_;
+  }
 }
 
 void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
   Put(key, Value{PrefKind::kInt, value, 0.0f});
-  if (database_) database_->WriteInt(key, value);
 }
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
   Put(key, Value{PrefKind::kFloat, 0, value});
-  if (database_) database_->WriteFloat(key, value);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {
@@ -450,12 +684,20 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 void PreferenceStore::DeleteKey(std::string_view key) {
   if (const auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
   // Also when the key is not cached: a row that could not be read is still in the file.
-  if (database_) database_->Delete(key);
+  if (database_) {
+    database_->Delete(key);
+  } else if (!file_.empty()) {
+    ++unsaved_;
+  }
 }
 
 void PreferenceStore::DeleteAll() {
   cache_.clear();
-  if (database_) database_->DeleteAll();
+  if (database_) {
+    database_->DeleteAll();
+  } else if (!file_.empty()) {
+    ++unsaved_;
+  }
 }
 
 std::vector<PrefEntry> PreferenceStore::Entries() const {

@@ -7,15 +7,23 @@
 // disk syncs, so a write never waits for the disk; a power cut can cost the last writes or damage
 // the file, which the next start moves aside (see below).
 //
-// Nothing here throws for a bad file or a failing disk. Opening a damaged file moves it aside,
-// logs one line and starts empty; a directory that cannot be written gives a store that keeps
-// values for this run only, again with one line. Single-threaded: use a store from one thread.
+// Nothing here throws for a bad file or a failing disk. Only a file whose content SQLite reports
+// as corrupt (or that is not our store) is damaged: it is moved aside, one line is logged and the
+// store starts empty. A file that can be read but not written (its mode, the directory's mode, a
+// full disk) is read, and its values serve this run only, again with one line. A symbolic link
+// in place of the file is never followed.
+//
+// A write that fails (the file locked by another process for longer than the busy timeout, a full
+// disk) stays pending: it is retried with the next write, by RetryPendingWrites once a second, and
+// when the store closes; what is still unsaved then is reported on standard error. Reads always
+// see the latest write. Single-threaded: use a store from one thread.
 
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +48,13 @@ class PreferenceStore {
   // The store in `data_dir`/prefs.db; the directory and the file are made if missing.
   explicit PreferenceStore(const std::filesystem::path& data_dir);
 
+  // The values in `data_dir`/prefs.db, read without creating, changing or moving anything (for
+  // `sinkhole --prefs`). The result is an in-memory store; nothing when there is no readable
+  // store, with `error` saying why. `warnings` gets lines about entries that could not be read.
+  static std::optional<PreferenceStore> ReadOnly(const std::filesystem::path& data_dir,
+                                                 std::string& error,
+                                                 std::vector<std::string>& warnings);
+
   PreferenceStore(PreferenceStore&&) noexcept;
   PreferenceStore& operator=(PreferenceStore&&) noexcept;
   ~PreferenceStore();
@@ -61,6 +76,12 @@ class PreferenceStore {
   // True while writes reach the file; false for an in-memory store and for a file-backed one that
   // fell back to memory.
   bool persistent() const { return database_ != nullptr; }
+
+  // Writes that failed and wait for another try; 0 when the file holds every value.
+  std::size_t pendingWrites() const;
+  // Tries the pending writes again when the last try is at least a second old; cheap otherwise,
+  // so the frame loop may call it every frame.
+  void RetryPendingWrites();
   // The file this store was asked to use; empty for an in-memory store.
   const std::filesystem::path& file() const { return file_; }
 
@@ -74,10 +95,13 @@ class PreferenceStore {
   using Cache = std::map<std::string, Value, std::less<>>;
 
   void Put(std::string_view key, const Value& value);
+  void ReportUnsaved();
 
   std::filesystem::path file_;
   Cache cache_;
   std::unique_ptr<Database> database_;
+  // Changes made to a file-backed store that could not write its file, reported when it closes.
+  std::size_t unsaved_ = 0;
 };
 
 // One line of `sinkhole --prefs`: key, tab, "int" or "float", tab, value, newline. Floats are
