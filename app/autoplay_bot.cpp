@@ -11,6 +11,7 @@
 #include "game_flow/event_manager.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/level_display.h"
+#include "game_flow/saturating.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/timer.h"
 #include "hole/joystick_controller.h"
@@ -191,7 +192,7 @@ void AutoplayBot::WaitForStart(platform::InputState& input, double now) {
 
 void AutoplayBot::BeginPlay(game::GameManager& manager, double now) {
   stage_ = Stage::Playing;
-  levelNumber_ = platform::Prefs::GetInt(game::save_keys::kLevel) + 1;
+  levelNumber_ = game::SaturatingAdd(platform::Prefs::GetInt(game::save_keys::kLevel), 1);
   const platform::Scene& scene = manager.gameObject().scene();
   if (game::LevelDisplay* level = game::LevelDisplay::instance.Get()) {
     for (const auto& object : level->pickableObjects()) {

@@ -5,6 +5,7 @@
 #include "economy/purchasable_so.h"
 #include "economy/upgrade_manager.h"
 #include "game_flow/level_display.h"
+#include "game_flow/saturating.h"
 #include "game_flow/save_keys.h"
 #include "game_flow/timer.h"
 #include "hole/player.h"
@@ -72,7 +73,7 @@ void GameManager::Update() {
 
 bool GameManager::ChangeMoney(bool isAdding, int amount) {
   if (isAdding) {
-    money += amount;
+    money = SaturatingAdd(money, amount);
   } else if (money < amount) {
     return false;
   } else {
@@ -93,7 +94,7 @@ glm::vec4 GameManager::GetPower(const InsectSO* type) const {
 void GameManager::LoadLevel() {
   if (CanvasManager* canvas = CanvasManager::instance.Get()) {
     if (platform::Text* label = canvas->levelText.Get()) {
-      label->SetText(std::to_string(Prefs::GetInt(save_keys::kLevel) + 1));
+      label->SetText(std::to_string(SaturatingAdd(Prefs::GetInt(save_keys::kLevel), 1)));
     }
   }
   if (LevelDisplay* level = LevelDisplay::instance.Get()) level->LoadLevel();
@@ -121,7 +122,7 @@ void GameManager::LevelComplete(bool isCompleted) {
   platform::Log::Write(std::string("LevelCompleted:") + (isCompleted ? "True" : "False"));
   if (isCompleted) {
     _isLevelCompleted = true;
-    Prefs::SetInt(save_keys::kLevel, Prefs::GetInt(save_keys::kLevel) + 1);
+    Prefs::SetInt(save_keys::kLevel, SaturatingAdd(Prefs::GetInt(save_keys::kLevel), 1));
     ResetUpgrades();
     if (Player* hole = player.Get()) hole->UpgradeEffect(0);
   }

@@ -4,6 +4,7 @@
 
 #include "game_flow/game_manager.h"
 #include "game_flow/level_display.h"
+#include "game_flow/saturating.h"
 #include "game_flow/save_keys.h"
 #include "insects/insect_so.h"
 #include "platform/prefs.h"
@@ -73,7 +74,8 @@ void CanvasManager::OnEnable() {
   }
   if (platform::Text* label = attemptText.Get()) {
     // The stored count is of failed tries, so a level's first try reads 1.
-    label->SetText("Attempt:" + std::to_string(Prefs::GetInt(save_keys::kAttempt) + 1));
+    label->SetText("Attempt:" +
+                   std::to_string(game::SaturatingAdd(Prefs::GetInt(save_keys::kAttempt), 1)));
   }
 }
 
