@@ -101,6 +101,10 @@ void GameManager::LoadLevel() {
 }
 
 void GameManager::ToGameScreen() {
+  // Play starts once per level: a second tap (a start button shown again, a script) would run a
+  // second countdown and log the level's start twice.
+  if (levelStarted_) return;
+  levelStarted_ = true;
   if (LevelDisplay* level = LevelDisplay::instance.Get()) level->Activate();
   platform::Analytics::LevelStarted(Prefs::GetInt(save_keys::kLevel));
 }

@@ -69,12 +69,15 @@ class GameManager : public platform::Component {
   void UpgradeEffect(int state);
 
   bool isLevelCompleted() const { return _isLevelCompleted; }
+  // ToGameScreen has run in this scene; later calls are ignored.
+  bool levelStarted() const { return levelStarted_; }
 
   // The build index LoadNextLevel opens after a win in scene `current` of `sceneCount`.
   static int NextLevelScene(int current, int sceneCount);
 
  private:
   bool _isLevelCompleted = false;
+  bool levelStarted_ = false;
 };
 
 }  // namespace game

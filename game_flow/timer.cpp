@@ -1,5 +1,6 @@
 #include "game_flow/timer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -28,6 +29,8 @@ void AppendTwoDigits(std::string& out, int value) {
 }  // namespace
 
 std::string Timer::TimeLabel(float remaining) {
+  // Never a time below zero: the countdown ends there (a negative start is a designer's slip).
+  remaining = std::max(remaining, 0.0f);
   int minutes = static_cast<int>(std::floor(remaining / 60.0f));
   // nearbyint rounds in the default mode, to nearest with ties to even.
   int seconds = static_cast<int>(std::nearbyint(std::fmod(remaining, 60.0f)));
@@ -48,6 +51,10 @@ void Timer::Update() {
 
 void Timer::StartCountdown(int duration) {
   (void)duration;
+  // One countdown per level: a second start would run a second counter beside the first and
+  // halve the level's time.
+  if (_countdownStarted) return;
+  _countdownStarted = true;
   _isTimerActive = true;
   StartSequence(Counter());
   // A countdown that ended at once has deactivated the timer, and these are refused: neither cue
@@ -70,13 +77,17 @@ void Timer::UpdateTime() {
 platform::Routine Timer::Counter() {
   startedDuration = _remainingDuration;
   while (_remainingDuration > 0.0f && _isTimerActive) {
-    float share = (_remainingDuration - 1.0f) / startedDuration;
+    // Time upgrades are fractions of a second too: a start such as 2.5 first counts its half
+    // second, so the later steps land on whole seconds and the last one lands on zero.
+    float step = _remainingDuration - std::ceil(_remainingDuration - 1.0f);
+    if (step <= 0.0f || step > 1.0f) step = 1.0f;
+    float share = (_remainingDuration - step) / startedDuration;
     if (platform::Image* bar = fillImage.Get()) {
-      Fill(*bar, share, 1.0f).SetEase(Ease::Linear);
-      Tint(*bar, fillColor.Evaluate(share), 1.0f).SetEase(Ease::Linear);
+      Fill(*bar, share, step).SetEase(Ease::Linear);
+      Tint(*bar, fillColor.Evaluate(share), step).SetEase(Ease::Linear);
     }
-    co_await platform::Wait(1.0);
-    _remainingDuration -= 1.0f;
+    co_await platform::Wait(step);
+    _remainingDuration = std::max(_remainingDuration - step, 0.0f);
     UpdateTime();
   }
 

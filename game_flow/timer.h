@@ -42,7 +42,8 @@ class Timer : public platform::Component {
   void Awake() override { instance.Claim(*this); }
   void Update() override;
 
-  // The argument is not used: the countdown runs from the remaining time.
+  // The argument is not used: the countdown runs from the remaining time. Only the first call
+  // in a level starts it.
   void StartCountdown(int duration);
   // The countdown ends at its next one-second step.
   void StopTimer() { _isTimerActive = false; }
@@ -66,6 +67,7 @@ class Timer : public platform::Component {
 
   bool _isTimerActive = false;
   float startedDuration = 0.0f;
+  bool _countdownStarted = false;
 };
 
 }  // namespace game

@@ -29,8 +29,9 @@ bool InsectSO::Unlock() {
 
 bool InsectSO::IsUnlocked() {
   if (isUnlocked) {
-    // A designer-unlocked type records its key too; a positive price is paid when it can be.
-    Unlock();
+    // A designer-unlocked type records its key too, but asking must never spend: the price is
+    // for a player's unlock, not for reading a type the designer gave away.
+    platform::Prefs::SetInt(save_keys::IsUnlockedKey(itemName), 1);
     return true;
   }
   return platform::Prefs::GetInt(save_keys::IsUnlockedKey(itemName)) == 1;

@@ -37,7 +37,8 @@ class InsectSO : public platform::DataAsset {
   }
   void ResetCount() { collectedCount = 0; }
 
-  // Unlocked when the designer says so, or when the stored flag is exactly 1.
+  // Unlocked when the designer says so (the key is then recorded, free of charge), or when the
+  // stored flag is exactly 1. Never spends money.
   bool IsUnlocked();
   // Pays the price through the game manager and records the flag; false when the money does not
   // cover it. Each successful call pays again.

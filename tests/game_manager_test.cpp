@@ -286,6 +286,25 @@ TEST_F(GameManagerTest, ToGameScreenActivatesTheLevelAndReportsTheStoredLevel) {
   EXPECT_EQ(analytics.events()[0].levelsWon, 4);
 }
 
+TEST_F(GameManagerTest, StartingTwiceStartsOneCountdownAndLogsOneStart) {
+  auto s = Start(1);
+  s->Frames(1);
+  game::Timer& timer = *game::Timer::instance.Get();
+  timer._remainingDuration = 10;
+  platform::AnalyticsCapture analytics;
+  Listener::raised = 0;
+  game::EventManager::LevelStarted.Add(&Listener::OnLevelStarted);
+  gm().ToGameScreen();
+  gm().ToGameScreen();
+  timer.StartCountdown(0);  // a direct second start is refused too
+  game::EventManager::LevelStarted.Remove(&Listener::OnLevelStarted);
+  EXPECT_EQ(Listener::raised, 1);
+  EXPECT_EQ(analytics.events().size(), 1u);
+  // One counter: four seconds later four seconds are gone, not eight.
+  s->Seconds(4.2);
+  EXPECT_FLOAT_EQ(timer.remainingDuration(), 6.0f);
+}
+
 TEST_F(GameManagerTest, TheFirstLevelStartCarriesZero) {
   auto s = Start(1);
   s->Frames(1);

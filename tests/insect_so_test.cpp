@@ -81,18 +81,20 @@ TEST_F(InsectSOUnlockTest, OnlyAStoredOneReadsAsUnlocked) {
   }
 }
 
-TEST_F(InsectSOUnlockTest, TheDesignerFlagAnswersTrueAndPaysWhenItCan) {
-  InsectSO type;
-  type.itemName = "Moth";
-  type.SetDesignerUnlock(true, 30);
-  gm().money = 10;
-  EXPECT_TRUE(type.IsUnlocked());  // money short: nothing paid, nothing stored
-  EXPECT_EQ(gm().money, 10);
-  EXPECT_EQ(Prefs::GetInt("MothIsUnlocked"), 0);
-  gm().money = 45;
-  EXPECT_TRUE(type.IsUnlocked());
-  EXPECT_EQ(gm().money, 15);
-  EXPECT_EQ(Prefs::GetInt("MothIsUnlocked"), 1);
+TEST_F(InsectSOUnlockTest, TheDesignerFlagAnswersTrueAndRecordsTheKeyWithoutPaying) {
+  for (int money : {10, 45}) {
+    InsectSO type;
+    type.itemName = "Moth";
+    type.SetDesignerUnlock(true, 30);
+    Prefs::DeleteKey("MothIsUnlocked");
+    gm().money = money;
+    Prefs::SetInt("money", money);
+    EXPECT_TRUE(type.IsUnlocked()) << money;
+    EXPECT_TRUE(type.IsUnlocked()) << money;  // a second read spends nothing either
+    EXPECT_EQ(gm().money, money);
+    EXPECT_EQ(Prefs::GetInt("money"), money);
+    EXPECT_EQ(Prefs::GetInt("MothIsUnlocked"), 1);
+  }
 }
 
 TEST_F(InsectSOUnlockTest, AnEmptyNameUsesTheBareSuffix) {

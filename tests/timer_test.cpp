@@ -238,6 +238,29 @@ TEST_F(TimerTest, CollectingEveryInsectEndsTheCountdownWithinASecond) {
   EXPECT_EQ(hole().moveSpeed, 0.0f);
 }
 
+// Time upgrades are floats: a start that is not a whole number still reads no negative time and
+// ends phase one at zero, after exactly the time it gave.
+TEST_F(TimerTest, AFractionalStartCountsItsFractionFirstAndEndsAtZero) {
+  for (float start : {2.5f, 0.4f, 10.25f}) {
+    SCOPED_TRACE(start);
+    auto s = Start(0, start);
+    game::LevelDisplay::instance->Activate();
+    std::vector<std::string> labels{label()};
+    int endFrame = -1;
+    for (int frame = 1; frame <= 60 * 15 && endFrame < 0; ++frame) {
+      s->Frames(1);
+      if (labels.back() != label()) labels.push_back(label());
+      if (!timer().gameObject().activeSelf()) endFrame = frame;
+    }
+    for (const std::string& l : labels) EXPECT_EQ(l.find('-'), std::string::npos) << l;
+    EXPECT_EQ(labels.back(), "00:00");
+    EXPECT_EQ(timer().remainingDuration(), 0.0f);
+    ASSERT_GE(endFrame, 0);
+    EXPECT_NEAR(endFrame / 60.0, start, 0.05);
+    EXPECT_EQ(hole().moveSpeed, 0.0f);
+  }
+}
+
 // What a newcomer runs: a 5 s level started by tapping the start button.
 TEST_F(TimerTest, TappingStartCountsFiveSecondsDownAndPhaseTwoFollows) {
   std::string script = dir.path + "/tap.jsonl";
