@@ -36,6 +36,17 @@ std::vector<platform::SceneEntry> WithSceneSetUp(std::vector<platform::SceneEntr
 
 }  // namespace
 
+std::string RefuseBadContent(const std::string& dir, const platform::TypeRegistry& types) {
+  std::vector<std::string> errors = platform::CheckContent(dir, types);
+  if (errors.empty()) return {};
+  std::string line = "sinkhole: " + errors.front();
+  if (errors.size() > 1) {
+    line += " (and " + std::to_string(errors.size() - 1) + " more error" +
+            (errors.size() > 2 ? "s" : "") + "; sinkhole --check-content lists them)";
+  }
+  return line;
+}
+
 void RegisterAllTypes(platform::TypeRegistry& types) {
   platform::RegisterEngineTypes(types);
   game::RegisterGameTypes(types);
@@ -97,6 +108,13 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
     build = std::move(*extras.buildList);
   } else {
     RegisterAllTypes(self->types_);
+    // Content that --check-content refuses is not played either: two records that share a saved
+    // key (an empty or repeated name) would read and overwrite each other's progress.
+    if (std::string refused = RefuseBadContent(ContentDirectory(options), self->types_);
+        !refused.empty()) {
+      error = refused;
+      return nullptr;
+    }
     self->content_ = std::make_unique<platform::ContentLibrary>(
         ContentDirectory(options), self->types_, platform::SceneManager::Instance().templates());
     platform::BuildList list = platform::BuildListFromContent(*self->content_);
@@ -132,7 +150,9 @@ GameSession::~GameSession() {
   platform::Analytics::Use({});
 }
 
-void GameSession::Frame(double dt) { engine_.Frame(dt); }
+void GameSession::Frame(double dt) {
+  engine_.Frame(dt);
+}
 
 std::optional<std::string> GameSession::TakeFailure() {
   if (!content_) return std::nullopt;

@@ -68,6 +68,10 @@ std::unique_ptr<platform::PreferenceStore> OpenPreferences(const Options& option
 // The engine's types and the game's, as the content files may name them.
 void RegisterAllTypes(platform::TypeRegistry& types);
 
+// One line naming the first problem --check-content finds in `dir` (and how many more there
+// are), or empty when the content is good.
+std::string RefuseBadContent(const std::string& dir, const platform::TypeRegistry& types);
+
 // The content folder the options name, else the one the program was built with.
 std::string ContentDirectory(const Options& options);
 

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/prefs.h"
 #include "tests/support/run_program.h"
 
 namespace {
@@ -25,7 +26,9 @@ struct ProgramTest : ::testing::Test {
     dir = mkdtemp(tmpl);
   }
   void TearDown() override { std::filesystem::remove_all(dir); }
-  RunResult Sinkhole(const std::string& args) { return RunProgram(args + " --data-dir " + dir, dir); }
+  RunResult Sinkhole(const std::string& args) {
+    return RunProgram(args + " --data-dir " + dir, dir);
+  }
   std::string Write(const std::string& name, const std::string& text) {
     std::string path = dir + "/" + name;
     std::ofstream(path) << text;
@@ -37,8 +40,7 @@ TEST_F(ProgramTest, BadCommandLinesGiveOneLineAndExitTwo) {
   const char* cases[][2] = {
       {"--bogus", "sinkhole: unknown option '--bogus' (see --help)\n"},
       {"--headless --seconds", "sinkhole: --seconds needs a number of seconds\n"},
-      {"--headless --seconds abc",
-       "sinkhole: --seconds: 'abc' is not a number of seconds >= 0\n"},
+      {"--headless --seconds abc", "sinkhole: --seconds: 'abc' is not a number of seconds >= 0\n"},
       {"--headless --frames -3", "sinkhole: --frames: '-3' is not a frame count >= 0\n"},
       {"--headless --seed x", "sinkhole: --seed: 'x' is not a whole number >= 0\n"},
       {"--headless --seconds 1 --frames 2",
@@ -66,9 +68,9 @@ TEST_F(ProgramTest, HelpAndVersion) {
 
 TEST_F(ProgramTest, HeadlessRunsAreRepeatableAndDumpTheirState) {
   // Two fresh data directories, the same seed and input: the same log and the same end state.
-  std::string script =
-      Write("input.jsonl", "{\"t\": 0.5, \"pointer\": \"down\", \"x\": 540, \"y\": 900}\n"
-                           "{\"t\": 0.8, \"pointer\": \"up\"}\n");
+  std::string script = Write("input.jsonl",
+                             "{\"t\": 0.5, \"pointer\": \"down\", \"x\": 540, \"y\": 900}\n"
+                             "{\"t\": 0.8, \"pointer\": \"up\"}\n");
   std::vector<RunResult> runs;
   std::vector<std::string> dumps;
   for (const char* name : {"one", "two"}) {
@@ -136,6 +138,53 @@ TEST_F(ProgramTest, ContentCommands) {
   EXPECT_EQ(failed.code, 1);
   EXPECT_NE(failed.err.find("unknown component type \"Nope\""), std::string::npos) << failed.err;
   EXPECT_EQ(std::count(failed.err.begin(), failed.err.end(), '\n'), 1);
+}
+
+// Records whose names make the same saved key would share progress (with an empty upgrade name
+// every win wipes the stored level): the game refuses such content before it plays, with the
+// line --check-content gives, and the saved data stays as it was.
+TEST_F(ProgramTest, ContentWhoseRecordsShareASavedKeyIsNotPlayed) {
+  struct Case {
+    const char* file;
+    const char* from;
+    const char* to;
+  };
+  for (Case c :
+       {Case{"assets/upgrades/size.json", "\"itemName\": \"Size\"", "\"itemName\": \"\""},
+        Case{"assets/insects/bee.json", "\"itemName\": \"Bee\"", "\"itemName\": \"Ant\""}}) {
+    SCOPED_TRACE(c.file);
+    std::string content = dir + "/content";
+    std::filesystem::remove_all(content);
+    std::filesystem::copy(std::string(SINKHOLE_SOURCE_DIR) + "/content", content,
+                          std::filesystem::copy_options::recursive);
+    std::string path = content + "/" + c.file;
+    std::string text;
+    {
+      std::ifstream in(path);
+      text.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    size_t at = text.find(c.from);
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string(c.from).size(), c.to);
+    std::ofstream(path) << text;
+
+    {
+      platform::PreferenceStore store{std::filesystem::path(dir)};
+      store.SetInt("level", 3);
+    }
+    std::string checked = Sinkhole("--check-content " + content).out;
+    ASSERT_FALSE(checked.empty());
+    std::string script = Write(
+        "win.jsonl", "{\"t\": 0.2, \"tap\": \"StartButton\"}\n{\"t\": 0.5, \"key\": \"K\"}\n");
+    for (const char* mode : {"--headless --seconds 1", "--headless --autoplay --seconds 1"}) {
+      RunResult r = Sinkhole(std::string(mode) + " --content " + content + " --input " + script);
+      EXPECT_EQ(r.code, 1) << mode;
+      EXPECT_EQ(r.err.rfind("sinkhole: " + checked.substr(0, checked.find('\n')), 0), 0u) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+      EXPECT_EQ(r.out.find("LevelCompleted"), std::string::npos) << r.out;
+    }
+    EXPECT_NE(Sinkhole("--prefs").out.find("level\tint\t3\n"), std::string::npos);
+  }
 }
 
 TEST_F(ProgramTest, MalformedInputScriptNamesFileAndLine) {
