@@ -1,7 +1,7 @@
 // Navigation agents on a Detour mesh, driven by the frame loop: arriving and standing still,
 // paths round obstacles, destinations off the ground, enabling and disabling, speed and
-// acceleration, radius and heading, outside moves, stops, rebuilding, bad build settings, and a
-// crowd that outgrows its first capacity.
+// acceleration, radius and heading, outside moves, stops, rebuilding (also when a scene switches
+// its ground), bad build settings, and a crowd that outgrows its first capacity.
 
 #include <gtest/gtest.h>
 
@@ -392,6 +392,58 @@ TEST_F(NavigationTest, RebuildingPlacesAgentsAgainAndAFirstFrameBuildsTheDefault
   EXPECT_TRUE(agent.isOnNavMesh());
   EXPECT_NEAR(agent.transform().position().x, 40.0f, 0.05f);  // inside the 100 x 100 default
   EXPECT_TRUE(agent.SetDestination({-45, 0, 45}));
+}
+
+// A level that swaps one ground for another at run time (its first phase's lawn for its second
+// phase's arena, each with its own obstacles): the mesh built for the scene follows the switch
+// at the next frame, and only builds again when the walkable ground really changed.
+TEST_F(NavigationTest, SceneMeshFollowsSurfacesAndObstaclesSwitchedOnAndOff) {
+  auto makeRoot = [&](const char* name, glm::vec3 at, bool active, bool withRock) {
+    GameObject& root = scene->CreateGameObject(name);
+    root.transform().SetPosition(at);
+    root.AddComponent<NavMeshSurface>().size = {20, 20};
+    if (withRock) {
+      GameObject& rock = scene->CreateGameObject("rock", &root.transform());
+      rock.transform().SetLocalPosition({0, 1, 0});
+      rock.AddComponent<NavMeshObstacle>().size = {4, 2, 4};
+    }
+    root.SetActive(active);
+    return &root;
+  };
+  GameObject* first = makeRoot("first", {0, 0, 0}, true, true);
+  GameObject* second = makeRoot("second", {60, 0, 0}, false, false);
+  ASSERT_TRUE(NavigationWorld::BuildForScene(*scene));
+  // Enabling what the load already built from changes nothing.
+  EXPECT_FALSE(NavigationWorld::Instance().RebuildIfGroundChanged());
+
+  auto onMesh = [](glm::vec3 p) {
+    glm::vec3 hit;
+    return NavigationWorld::Instance().SamplePosition(p, {0.3f, 1.0f, 0.3f}, &hit) &&
+           glm::distance(glm::vec2(hit.x, hit.z), glm::vec2(p.x, p.z)) < 0.05f;
+  };
+  EXPECT_TRUE(onMesh({5, 0, 5}));
+  EXPECT_FALSE(onMesh({0, 0, 0}));  // under the rock
+  EXPECT_FALSE(onMesh({60, 0, 0}));
+
+  NavMeshAgent& agent = MakeAgent({64, 0, 4});
+  first->SetActive(false);
+  second->SetActive(true);
+  engine.Frame(kFrame);
+  EXPECT_FALSE(onMesh({5, 0, 5}));
+  EXPECT_TRUE(onMesh({60, 0, 0}));
+  EXPECT_TRUE(agent.isOnNavMesh());
+  EXPECT_TRUE(agent.SetDestination({55, 0, -5}));
+
+  // Switched off and on again within a frame: the same ground, no new build.
+  second->SetActive(false);
+  second->SetActive(true);
+  EXPECT_FALSE(NavigationWorld::Instance().RebuildIfGroundChanged());
+
+  // A mesh built straight from settings does not follow the scene.
+  ASSERT_TRUE(NavigationWorld::Build(FlatGround(10)));
+  second->SetActive(false);
+  engine.Frame(kFrame);
+  EXPECT_TRUE(onMesh({0, 0, 0}));
 }
 
 TEST_F(NavigationTest, BadBuildSettingsLogOneLineAndLeaveNoMesh) {

@@ -4,9 +4,24 @@
 #include <cmath>
 #include <vector>
 
+#include "platform/navigation/navigation_world.h"
 #include "platform/scene/transform.h"
 
 namespace platform {
+
+void NavMeshObstacle::OnEnable() {
+  tracked_.on = true;
+  NavigationWorld::Instance().Track(NavigationWorld::Instance().obstacles_, this, true);
+}
+
+void NavMeshObstacle::OnDisable() {
+  tracked_.on = false;
+  NavigationWorld::Instance().Track(NavigationWorld::Instance().obstacles_, this, false);
+}
+
+NavMeshObstacle::~NavMeshObstacle() {
+  if (tracked_.on) OnDisable();
+}
 
 void NavMeshObstacle::Fields(FieldList<NavMeshObstacle>& f) {
   f.Add("shape", &NavMeshObstacle::shape,

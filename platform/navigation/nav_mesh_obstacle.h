@@ -30,6 +30,20 @@ class NavMeshObstacle : public Component {
 
   // The footprint in the world, from the object's pose and scale as they are now.
   NavObstacle Footprint() const;
+
+  // While enabled the navigation world counts it towards the scene's mesh.
+  void OnEnable() override;
+  void OnDisable() override;
+  ~NavMeshObstacle() override;
+
+ private:
+  // Counted by the world now; a copy starts uncounted.
+  struct Tracked {
+    bool on = false;
+    Tracked() = default;
+    Tracked(const Tracked&) {}
+    Tracked& operator=(const Tracked&) { return *this; }
+  } tracked_;
 };
 
 }  // namespace platform

@@ -1,8 +1,23 @@
 #include "platform/navigation/nav_mesh_surface.h"
 
+#include "platform/navigation/navigation_world.h"
 #include "platform/scene/transform.h"
 
 namespace platform {
+
+void NavMeshSurface::OnEnable() {
+  tracked_.on = true;
+  NavigationWorld::Instance().Track(NavigationWorld::Instance().surfaces_, this, true);
+}
+
+void NavMeshSurface::OnDisable() {
+  tracked_.on = false;
+  NavigationWorld::Instance().Track(NavigationWorld::Instance().surfaces_, this, false);
+}
+
+NavMeshSurface::~NavMeshSurface() {
+  if (tracked_.on) OnDisable();
+}
 
 void NavMeshSurface::Fields(FieldList<NavMeshSurface>& f) {
   f.Add("center", &NavMeshSurface::center);

@@ -21,6 +21,20 @@ class NavMeshSurface : public Component {
 
   // The rectangle in the world, from the object's pose and scale as they are now.
   NavGround Ground() const;
+
+  // While enabled the navigation world counts it towards the scene's mesh.
+  void OnEnable() override;
+  void OnDisable() override;
+  ~NavMeshSurface() override;
+
+ private:
+  // Counted by the world now; a copy starts uncounted.
+  struct Tracked {
+    bool on = false;
+    Tracked() = default;
+    Tracked(const Tracked&) {}
+    Tracked& operator=(const Tracked&) { return *this; }
+  } tracked_;
 };
 
 }  // namespace platform

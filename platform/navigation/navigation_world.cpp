@@ -56,6 +56,31 @@ dtCrowdAgentParams MakeParams(NavMeshAgent& agent, const CrowdSettings& crowd) {
   return p;
 }
 
+bool SameGround(const NavGround& a, const NavGround& b) {
+  return a.corners == b.corners;
+}
+
+bool SameObstacle(const NavObstacle& a, const NavObstacle& b) {
+  return a.polygon == b.polygon && a.circleCentre == b.circleCentre &&
+         a.circleRadius == b.circleRadius && a.minY == b.minY && a.maxY == b.maxY;
+}
+
+// The same pieces in any order (sources register in enable order, a scene lists them in its
+// own order).
+template <class T, class Same>
+bool SamePieces(const std::vector<T>& a, const std::vector<T>& b, Same same) {
+  if (a.size() != b.size()) return false;
+  std::vector<bool> used(b.size(), false);
+  for (const T& x : a) {
+    bool found = false;
+    for (size_t i = 0; i < b.size() && !found; ++i) {
+      if (!used[i] && same(x, b[i])) used[i] = found = true;
+    }
+    if (!found) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 NavigationWorld& NavigationWorld::Instance() {
@@ -79,7 +104,54 @@ int NavigationWorld::Install(Engine& engine) {
 }
 
 bool NavigationWorld::Build(const NavMeshBuildSettings& settings) {
-  return Instance().BuildNow(settings);
+  NavigationWorld& world = Instance();
+  world.followsScene_ = false;
+  return world.BuildNow(settings);
+}
+
+bool NavigationWorld::BuildForScene(const Scene& scene, NavMeshBuildSettings base) {
+  NavigationWorld& world = Instance();
+  NavMeshBuildSettings settings = SettingsForScene(scene, base);
+  world.base_ = std::move(base);
+  world.followsScene_ = true;
+  world.sourcesChanged_ = false;
+  return world.BuildNow(settings);
+}
+
+template <class T>
+void NavigationWorld::Track(std::vector<T*>& list, T* source, bool on) {
+  auto it = std::find(list.begin(), list.end(), source);
+  if (on == (it != list.end())) return;
+  if (on) {
+    list.push_back(source);
+  } else {
+    list.erase(it);
+  }
+  sourcesChanged_ = true;
+}
+
+template void NavigationWorld::Track(std::vector<NavMeshSurface*>&, NavMeshSurface*, bool);
+template void NavigationWorld::Track(std::vector<NavMeshObstacle*>&, NavMeshObstacle*, bool);
+
+NavMeshBuildSettings NavigationWorld::FromTrackedSources() const {
+  NavMeshBuildSettings settings = base_;
+  for (const NavMeshSurface* surface : surfaces_) settings.ground.push_back(surface->Ground());
+  for (const NavMeshObstacle* obstacle : obstacles_) {
+    settings.obstacles.push_back(obstacle->Footprint());
+  }
+  return settings;
+}
+
+bool NavigationWorld::RebuildIfGroundChanged() {
+  if (!sourcesChanged_) return false;
+  sourcesChanged_ = false;
+  if (!followsScene_) return false;
+  NavMeshBuildSettings settings = FromTrackedSources();
+  if (SamePieces(settings.ground, settings_.ground, SameGround) &&
+      SamePieces(settings.obstacles, settings_.obstacles, SameObstacle)) {
+    return false;
+  }
+  return BuildNow(settings);
 }
 
 NavMeshBuildSettings NavigationWorld::SettingsForScene(const Scene& scene,
@@ -148,6 +220,8 @@ void NavigationWorld::Clear() {
   query_.reset();
   mesh_.reset();
   buildFailed_ = false;
+  followsScene_ = false;
+  sourcesChanged_ = false;
 }
 
 int NavigationWorld::polygonCount() const {
@@ -313,6 +387,7 @@ void NavigationWorld::Halt(NavMeshAgent& agent) {
 }
 
 void NavigationWorld::Update(float dt) {
+  RebuildIfGroundChanged();
   if (agents_.empty() || dt <= 0.0f) return;
   if (!EnsureMesh() || !crowd_) return;
   for (size_t i = 0; i < agents_.size(); ++i) BeforeStep(*agents_[i]);

@@ -6,6 +6,11 @@
 // build replaces the mesh and places every enabled agent again. When agents exist and nothing
 // was built, the first frame builds the flat default (100 x 100 around the origin).
 //
+// A mesh built for a scene follows its ground: when a NavMeshSurface or NavMeshObstacle is
+// enabled or disabled later (a level that switches from one set of ground to another), the next
+// per-frame step builds the mesh again from the surfaces and obstacles enabled then, if they
+// differ from what the mesh was built from.
+//
 // Install adds the per-frame step to the engine's Navigation phase (after the tweens, before
 // LateUpdate): every enabled agent takes what other code did to its transform since the last
 // frame (a small move slides it along the mesh, a jump of more than two units re-places it
@@ -24,6 +29,8 @@ namespace platform {
 
 class Engine;
 class NavMeshAgent;
+class NavMeshObstacle;
+class NavMeshSurface;
 class Scene;
 
 // One edge of a mesh polygon, for drawing the mesh. `outline`: the edge borders no other
@@ -47,9 +54,13 @@ class NavigationWorld {
   // `base` with the ground of the scene's active NavMeshSurface components (when it has any)
   // and the footprints of its active NavMeshObstacle components added.
   static NavMeshBuildSettings SettingsForScene(const Scene& scene, NavMeshBuildSettings base = {});
-  static bool BuildForScene(const Scene& scene, NavMeshBuildSettings base = {}) {
-    return Build(SettingsForScene(scene, std::move(base)));
-  }
+  // Builds from SettingsForScene and keeps the mesh following the scene's surfaces and
+  // obstacles as they are enabled and disabled (see above).
+  static bool BuildForScene(const Scene& scene, NavMeshBuildSettings base = {});
+
+  // Builds again now if the enabled surfaces and obstacles differ from those of the last scene
+  // build (the per-frame step calls it). True when it built.
+  bool RebuildIfGroundChanged();
 
   // Drops the mesh; enabled agents stay off the mesh until the next build.
   void Clear();
@@ -79,6 +90,8 @@ class NavigationWorld {
 
  private:
   friend class NavMeshAgent;
+  friend class NavMeshSurface;
+  friend class NavMeshObstacle;
 
   NavigationWorld() = default;
   ~NavigationWorld();
@@ -87,6 +100,11 @@ class NavigationWorld {
   // The default mesh when agents want one and nothing was built (or the last build failed).
   bool EnsureMesh();
   void MakeCrowd(int capacity);
+
+  // Surfaces and obstacles, while enabled.
+  template <class T>
+  void Track(std::vector<T*>& list, T* source, bool on);
+  NavMeshBuildSettings FromTrackedSources() const;
 
   void Register(NavMeshAgent& agent);
   void Unregister(NavMeshAgent& agent);
@@ -114,6 +132,12 @@ class NavigationWorld {
   int capacity_ = 0;
   bool buildFailed_ = false;
   std::vector<NavMeshAgent*> agents_;
+  std::vector<NavMeshSurface*> surfaces_;
+  std::vector<NavMeshObstacle*> obstacles_;
+  // The last build was a scene's: `base_` is what it added the scene's sources to.
+  bool followsScene_ = false;
+  bool sourcesChanged_ = false;
+  NavMeshBuildSettings base_;
 };
 
 }  // namespace platform
