@@ -631,7 +631,7 @@ TEST(BuildList, FailedLoadLeavesAnEmptySceneAndOneLine) {
   EXPECT_FALSE(library.TakeSceneLoadFailure());
   ASSERT_TRUE(scenes.LoadSceneNow(1));
   EXPECT_EQ(library.TakeSceneLoadFailure(),
-            kBroken + "/scenes/missing.json: /: cannot read the file");
+            kBroken + "/scenes/missing.json: /: cannot read the file: there is no such file");
   scenes.UnloadAll();
 }
 

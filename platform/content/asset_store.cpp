@@ -10,11 +10,12 @@ using content_json::Child;
 using content_json::DescribeValue;
 using content_json::Quote;
 
-AssetStore::Entry* AssetStore::Get(const std::string& path) {
+AssetStore::Entry* AssetStore::Get(const std::string& path, std::string* why) {
   std::string file = library_.FileName("assets/" + path + ".json");
-  return LoadOnce(entries_, path, file, [&](const Json& doc, ContentErrors& errors, Entry& entry) {
-    Read(doc, file, path, errors, entry.asset);
-  });
+  return LoadOnce(entries_, path, file, library_.dir(), why,
+                  [&](const Json& doc, ContentErrors& errors, Entry& entry) {
+                    Read(doc, file, path, errors, entry.asset);
+                  });
 }
 
 DataAsset* AssetStore::Read(const Json& doc, const std::string& file, const std::string& assetPath,

@@ -25,8 +25,8 @@ class AssetStore {
 
   explicit AssetStore(ContentLibrary& library) : library_(library) {}
 
-  // Null when there is no such file.
-  Entry* Get(const std::string& path);
+  // Null when the file cannot be read, with the reason in `why`.
+  Entry* Get(const std::string& path, std::string* why = nullptr);
   const std::map<std::string, Entry>& entries() const { return entries_; }
 
   // Reads an asset document into a new asset of the type it names, put into `holder` before its

@@ -1,8 +1,16 @@
 #include "platform/content/content_json.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <unordered_set>
 
 namespace platform {
 
@@ -65,14 +73,136 @@ std::string Child(const std::string& path, size_t index) {
   return out;
 }
 
+namespace {
+
+// One pass over the text before the parser sees it: containers nested deeper than kMaxNesting,
+// and numbers too large for a double, each reported with the line and column where it starts.
+// Strings and comments are skipped as the parser skips them; anything else malformed is left to
+// the parser, which says it better.
+bool PreScan(std::string_view text, const std::string& file, ContentErrors& errors) {
+  int line = 1;
+  size_t lineStart = 0;
+  int depth = 0;
+  auto where = [&](size_t at) {
+    return file + ": line " + std::to_string(line) + ", column " +
+           std::to_string(at - lineStart + 1) + ": ";
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      ++line;
+      lineStart = i + 1;
+    } else if (c == '"') {
+      for (++i; i < text.size() && text[i] != '"' && text[i] != '\n'; ++i) {
+        if (text[i] == '\\') ++i;
+      }
+      if (i < text.size() && text[i] == '\n') --i;  // the parser reports the broken string
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '/') {
+      while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+    } else if (c == '/' && i + 1 < text.size() && text[i + 1] == '*') {
+      for (i += 2; i + 1 < text.size() && !(text[i] == '*' && text[i + 1] == '/'); ++i) {
+        if (text[i] == '\n') {
+          ++line;
+          lineStart = i + 1;
+        }
+      }
+      ++i;
+    } else if (c == '[' || c == '{') {
+      if (++depth > kMaxNesting) {
+        errors.AddLine(where(i) + "nested deeper than " + std::to_string(kMaxNesting));
+        return false;
+      }
+    } else if (c == ']' || c == '}') {
+      --depth;
+    } else if (c == '-' || (c >= '0' && c <= '9')) {
+      size_t end = i + 1;
+      while (end < text.size() &&
+             std::string_view("0123456789.eE+-").find(text[end]) != std::string_view::npos) {
+        ++end;
+      }
+      const std::string number(text.substr(i, end - i));
+      char* stop = nullptr;
+      const double value = std::strtod(number.c_str(), &stop);
+      if (stop == number.c_str() + number.size() && !std::isfinite(value)) {
+        errors.AddLine(where(i) + "number " + Quote(number) + " is too large");
+        return false;
+      }
+      i = end - 1;
+    }
+  }
+  return true;
+}
+
+// Keys given twice in one object: JSON keeps only the last, so the first would be lost silently.
+class DuplicateKeys {
+ public:
+  DuplicateKeys(const std::string& file, ContentErrors& errors) : file_(file), errors_(errors) {}
+
+  bool operator()(int, Json::parse_event_t event, Json& parsed) {
+    using E = Json::parse_event_t;
+    switch (event) {
+      case E::object_start:
+      case E::array_start:
+        frames_.push_back({event == E::object_start, {}, 0, {}});
+        break;
+      case E::key: {
+        Frame& top = frames_.back();
+        top.key = parsed.get<std::string>();
+        if (!top.keys.insert(top.key).second) {
+          std::string path = kRoot;
+          for (const Frame& f : frames_)
+            path = f.object ? Child(path, f.key) : Child(path, f.index);
+          errors_.Add(file_, path,
+                      "the key " + Quote(top.key) +
+                          " is given twice in one object (only the "
+                          "last would count)");
+          found_ = true;
+        }
+        break;
+      }
+      case E::object_end:
+      case E::array_end:
+        frames_.pop_back();
+        [[fallthrough]];
+      case E::value:
+        if (!frames_.empty() && !frames_.back().object) ++frames_.back().index;
+        break;
+    }
+    return true;
+  }
+  bool found() const { return found_; }
+
+ private:
+  struct Frame {
+    bool object;
+    std::string key;
+    size_t index;
+    std::unordered_set<std::string> keys;
+  };
+  const std::string& file_;
+  ContentErrors& errors_;
+  std::vector<Frame> frames_;
+  bool found_ = false;
+};
+
+}  // namespace
+
 std::optional<Json> Parse(std::string_view text, const std::string& file, ContentErrors& errors) {
+  if (!PreScan(text, file, errors)) return std::nullopt;
+  DuplicateKeys duplicates(file, errors);
   try {
-    return Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/true,
-                       /*ignore_comments=*/true);
+    Json doc = Json::parse(
+        text.begin(), text.end(),
+        [&duplicates](int depth, Json::parse_event_t event, Json& parsed) {
+          return duplicates(depth, event, parsed);
+        },
+        /*allow_exceptions=*/true, /*ignore_comments=*/true);
+    if (duplicates.found()) return std::nullopt;
+    return doc;
   } catch (const Json::parse_error& e) {
     errors.AddLine(file + ": " + SyntaxMessage(e));
   } catch (const Json::exception& e) {
-    // Not a syntax error, so no position: a number too large to hold, for one.
+    // Not a syntax error, so no position (the scan above catches the numbers that do this).
     std::string what = e.what();
     size_t end = what.find("] ");
     errors.AddLine(file +
@@ -81,15 +211,61 @@ std::optional<Json> Parse(std::string_view text, const std::string& file, Conten
   return std::nullopt;
 }
 
-std::optional<std::string> ReadFile(const std::string& path) {
+std::optional<std::string> WhyUnreadable(const std::string& path, const std::string& root) {
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) return std::nullopt;
-  return s.str();
+  const fs::file_status st = fs::status(path, ec);
+  if (!fs::exists(st)) {
+    if (fs::is_symlink(fs::symlink_status(path, ec))) return "it is a link to nothing";
+    if (!root.empty() && !fs::is_directory(root, ec)) {
+      return "the content folder " + root + " does not exist";
+    }
+    return std::string(kNoSuchFile);
+  }
+  if (fs::is_directory(st)) return std::string("it is a folder, not a file");
+  if (!fs::is_regular_file(st)) return std::string("it is not a regular file");
+  if (!root.empty()) {
+    // A link (of the file or of a folder on its way) may point anywhere; content is read only
+    // from inside the content folder.
+    const fs::path real = fs::canonical(path, ec);
+    std::error_code rec;
+    const fs::path base = fs::canonical(root, rec);
+    if (!ec && !rec) {
+      const fs::path rel = real.lexically_relative(base);
+      if (rel.empty() || *rel.begin() == "..") {
+        return "it leads outside the content folder (to " + real.string() + ")";
+      }
+    }
+  }
+  if (fs::file_size(path, ec) > kMaxFileBytes) {
+    return "it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> ReadFile(const std::string& path, std::string* why,
+                                    const std::string& root) {
+  auto fail = [&](std::string reason) -> std::optional<std::string> {
+    if (why) *why = std::move(reason);
+    return std::nullopt;
+  };
+  if (auto reason = WhyUnreadable(path, root)) return fail(*reason);
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(std::string("cannot open it: ") + std::strerror(errno));
+  std::string text;
+  char buf[65536];
+  ssize_t n;
+  while ((n = read(fd, buf, sizeof buf)) > 0) {
+    text.append(buf, static_cast<size_t>(n));
+    if (text.size() > kMaxFileBytes) break;
+  }
+  const int err = errno;
+  close(fd);
+  if (n < 0) return fail(std::string("cannot read it: ") + std::strerror(err));
+  if (text.size() > kMaxFileBytes) {
+    return fail("it is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+  }
+  return text;
 }
 
 std::string DescribeValue(const Json& value) {

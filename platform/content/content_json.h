@@ -25,11 +25,28 @@ inline constexpr const char* kRoot = "/";
 std::string Child(const std::string& path, std::string_view key);
 std::string Child(const std::string& path, size_t index);
 
-// Parses a document; a syntax error adds one line "file: line L, column C: message".
+// How deeply lists and objects may nest in a content file; deeper is refused before parsing, so
+// no reader of a document ever recurses further.
+inline constexpr int kMaxNesting = 512;
+
+// Parses a document; a syntax error, a nesting deeper than kMaxNesting or a number too large
+// adds one line "file: line L, column C: message", and a key given twice in one object one line
+// "file: /path/key: message".
 std::optional<Json> Parse(std::string_view text, const std::string& file, ContentErrors& errors);
 
-// The whole file, or nothing when it cannot be read.
-std::optional<std::string> ReadFile(const std::string& path);
+// Content files are small; a larger one is a mistake and is not read.
+inline constexpr size_t kMaxFileBytes = size_t(16) << 20;
+
+// The reason WhyUnreadable gives for a file that is not there.
+inline constexpr std::string_view kNoSuchFile = "there is no such file";
+
+// Why `path` cannot be read as a content file, or nothing when it can: missing, a folder, too
+// large, or (when `root`, the content folder, is given) leading outside `root` through a link.
+std::optional<std::string> WhyUnreadable(const std::string& path, const std::string& root = {});
+
+// The whole file, or nothing when it cannot be read, with the reason in `why`.
+std::optional<std::string> ReadFile(const std::string& path, std::string* why = nullptr,
+                                    const std::string& root = {});
 
 // "a number", "a string", "a list", "true or false", ... for "expected X, got Y" messages.
 std::string DescribeValue(const Json& value);

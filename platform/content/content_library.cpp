@@ -49,12 +49,19 @@ std::string ContentLibrary::FileName(std::string_view relative) const {
   return dir_ + (dir_.back() == '/' ? "" : "/") + std::string(relative);
 }
 
+std::string ContentLibrary::Unreadable(const std::string& what, const std::string& file,
+                                       const std::string& why) {
+  if (why == content_json::kNoSuchFile) return what + " not found (" + file + ")";
+  return what + " cannot be read (" + file + "): " + why;
+}
+
 void ContentLibrary::ReadBuildList() {
   std::string file = FileName("build.json");
   ContentErrors errors;
-  auto text = content_json::ReadFile(FileName("build.json"));
+  std::string why;
+  auto text = content_json::ReadFile(FileName("build.json"), &why, dir_);
   if (!text) {
-    errors.Add(file, content_json::kRoot, "cannot read the file");
+    errors.Add(file, content_json::kRoot, "cannot read the file: " + why);
     buildErrors_ = errors.lines();
     return;
   }
@@ -110,10 +117,10 @@ void ContentLibrary::ReadBuildList() {
           errors.Add(file, sp, *why);
           continue;
         }
-        std::error_code ec;
         std::string sceneFile = "scenes/" + name + ".json";
-        if (!std::filesystem::is_regular_file(FileName(sceneFile), ec)) {
-          errors.Add(file, sp, "scene " + Quote(name) + " not found (" + FileName(sceneFile) + ")");
+        if (auto unreadable = content_json::WhyUnreadable(FileName(sceneFile), dir_)) {
+          errors.Add(file, sp,
+                     Unreadable("scene " + Quote(name), FileName(sceneFile), *unreadable));
         }
         sceneNames_.push_back(name);
       }
@@ -127,8 +134,9 @@ std::vector<std::string> ContentLibrary::LoadScene(const std::string& name, Scen
   if (auto why = content_json::CheckPath(name)) {
     return {FileName(rel) + ": " + content_json::kRoot + ": " + *why};
   }
-  auto text = content_json::ReadFile(FileName(rel));
-  if (!text) return {FileName(rel) + ": " + content_json::kRoot + ": cannot read the file"};
+  std::string why;
+  auto text = content_json::ReadFile(FileName(rel), &why, dir_);
+  if (!text) return {FileName(rel) + ": " + content_json::kRoot + ": cannot read the file: " + why};
   return LoadSceneText(*text, FileName(rel), scene);
 }
 
@@ -176,8 +184,9 @@ DataAsset* ContentLibrary::Asset(const std::string& path, std::vector<std::strin
     return nullptr;
   };
   if (auto why = content_json::CheckPath(path)) return fail(*why);
-  AssetStore::Entry* e = assets_->Get(path);
-  if (!e) return fail("cannot read the file");
+  std::string why;
+  AssetStore::Entry* e = assets_->Get(path, &why);
+  if (!e) return fail("cannot read the file: " + why);
   if (e->failed) {
     if (errors) errors->insert(errors->end(), e->errors.begin(), e->errors.end());
     return nullptr;
@@ -192,8 +201,9 @@ GameObject* ContentLibrary::Template(const std::string& path, std::vector<std::s
     return nullptr;
   };
   if (auto why = content_json::CheckPath(path)) return fail(*why);
-  TemplateStore::Entry* e = templates_->Get(path);
-  if (!e) return fail("cannot read the file");
+  std::string why;
+  TemplateStore::Entry* e = templates_->Get(path, &why);
+  if (!e) return fail("cannot read the file: " + why);
   if (e->failed) {
     if (errors) errors->insert(errors->end(), e->errors.begin(), e->errors.end());
     return nullptr;
@@ -249,10 +259,11 @@ DataAsset* ContentLibrary::ResolveAsset(const std::string& path, ParseContext& c
     ctx.Error(jsonPath, *why);
     return nullptr;
   }
-  AssetStore::Entry* found = assets_->Get(path);
+  std::string why;
+  AssetStore::Entry* found = assets_->Get(path, &why);
   if (!found) {
     ctx.Error(jsonPath,
-              "asset " + Quote(path) + " not found (" + FileName("assets/" + path + ".json") + ")");
+              Unreadable("asset " + Quote(path), FileName("assets/" + path + ".json"), why));
     return nullptr;
   }
   AssetStore::Entry& e = *found;
@@ -271,10 +282,11 @@ GameObject* ContentLibrary::ResolveTemplate(const std::string& path, ParseContex
     ctx.Error(jsonPath, *why);
     return nullptr;
   }
-  TemplateStore::Entry* found = templates_->Get(path);
+  std::string why;
+  TemplateStore::Entry* found = templates_->Get(path, &why);
   if (!found) {
-    ctx.Error(jsonPath, "template " + Quote(path) + " not found (" +
-                            FileName("templates/" + path + ".json") + ")");
+    ctx.Error(jsonPath,
+              Unreadable("template " + Quote(path), FileName("templates/" + path + ".json"), why));
     return nullptr;
   }
   TemplateStore::Entry& e = *found;

@@ -97,6 +97,9 @@ class ContentLibrary {
 
  private:
   void ReadBuildList();
+  // "asset "x" not found (file)", or "... cannot be read (file): why" for another reason.
+  static std::string Unreadable(const std::string& what, const std::string& file,
+                                const std::string& why);
 
   std::string dir_;
   const TypeRegistry& types_;

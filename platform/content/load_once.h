@@ -14,13 +14,15 @@ namespace platform {
 
 // `build(doc, errors, entry)` fills the entry from the parsed document. Entries live in a
 // node-based map, so they stay put while other files load from inside `build`.
+// `root` is the content folder, which the file may not leave; `why` gets the reason when the file
+// cannot be read.
 template <class Entry, class Build>
 Entry* LoadOnce(std::map<std::string, Entry>& entries, const std::string& path,
-                const std::string& file, Build&& build) {
+                const std::string& file, const std::string& root, std::string* why, Build&& build) {
   auto [it, added] = entries.try_emplace(path);
   Entry& entry = it->second;
   if (!added) return &entry;
-  auto text = content_json::ReadFile(file);
+  auto text = content_json::ReadFile(file, why, root);
   if (!text) {
     entries.erase(it);
     return nullptr;

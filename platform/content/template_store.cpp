@@ -13,12 +13,11 @@ TemplateStore::~TemplateStore() {
   scene_.FlushDestroyed();
 }
 
-TemplateStore::Entry* TemplateStore::Get(const std::string& path) {
+TemplateStore::Entry* TemplateStore::Get(const std::string& path, std::string* why) {
   std::string file = library_.FileName("templates/" + path + ".json");
-  Entry* entry = LoadOnce(entries_, path, file,
-                          [&](const Json& doc, ContentErrors& errors, Entry& e) {
-                            Build(doc, file, errors, &e);
-                          });
+  Entry* entry = LoadOnce(
+      entries_, path, file, library_.dir(), why,
+      [&](const Json& doc, ContentErrors& errors, Entry& e) { Build(doc, file, errors, &e); });
   if (entry && entry->failed) entry->root = nullptr;
   return entry;
 }

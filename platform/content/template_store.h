@@ -30,7 +30,7 @@ class TemplateStore {
   TemplateStore& operator=(const TemplateStore&) = delete;
 
   // Null when there is no such file.
-  Entry* Get(const std::string& path);
+  Entry* Get(const std::string& path, std::string* why = nullptr);
   // Reads a template document into the dormant scene and removes it again.
   std::vector<std::string> Check(const Json& doc, const std::string& file);
 
