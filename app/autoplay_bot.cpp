@@ -6,6 +6,7 @@
 #include <optional>
 
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "game_flow/event_manager.h"
@@ -49,6 +50,13 @@ constexpr double kPatience = 5.0;
 constexpr double kSetAsideFor = 10.0;
 // An insect this far under the ground is already dropping into the hole.
 constexpr float kSunk = 0.3f;
+// Over insects it cannot get at otherwise, the hole circles this share of its radius round them,
+// once every kWigglePeriod seconds, to tip them in or shake them off what holds them.
+constexpr float kWiggleShare = 0.6f;
+constexpr double kWigglePeriod = 1.2;
+// A level without phase roots to watch is reported this long after phase one ended (the game's
+// freeze before phase two is 2.6 s).
+constexpr double kPhaseChangeAtMost = 3.0;
 // Radius of the hole's opening per unit of the hole's scale, for a hole without a cutter's
 // outline to measure.
 constexpr float kHoleRadiusPerScale = 0.6f;
@@ -106,7 +114,9 @@ std::string AutoplayLevelReport::Line() const {
                 "autoplay: level %d: insects %d/%d, power %s/%s, size %d, time %.1f s", level,
                 insectsCollected, insectsTotal, Number(powerCollected).c_str(),
                 Number(powerTotal).c_str(), sizeLevel, seconds);
-  return buf;
+  std::string line = buf;
+  // Fragments of later stages go here, each as ", name value".
+  return line;
 }
 
 glm::vec2 DragForGroundDirection(glm::vec2 worldDirection, float yawDegrees) {
@@ -152,6 +162,13 @@ void AutoplayBot::Feed(platform::InputState& input) {
       break;
     case Stage::Playing:
       Play(*manager, input, now);
+      break;
+    case Stage::ChangingPhase:
+      Release(input);
+      if (PhaseTwoBegun(now)) {
+        FinishPlay(*manager);
+        stage_ = Stage::Done;
+      }
       break;
     case Stage::Idle:
     case Stage::Done:
@@ -238,8 +255,8 @@ void AutoplayBot::Play(game::GameManager& manager, platform::InputState& input, 
   if (PhaseOneOver(manager, *hole)) {
     Release(input);
     // Seen at the start of the frame after the one that ended it.
-    FinishPlay(manager, now - platform::Time::deltaTime());
-    stage_ = Stage::Done;
+    phaseOneEnd_ = now - platform::Time::deltaTime();
+    stage_ = Stage::ChangingPhase;
     return;
   }
 
@@ -259,13 +276,24 @@ void AutoplayBot::Play(game::GameManager& manager, platform::InputState& input, 
     nextThink_ = now + kThinkInterval;
   }
   if (!target) {
-    Release(input);
+    InsectDisplay* left = ChooseLeftover(at, size);
+    if (!left) {
+      Release(input);
+      return;
+    }
+    const glm::vec3 p = left->transform().position();
+    const double turn = 2.0 * glm::pi<double>() * std::fmod(now, kWigglePeriod) / kWigglePeriod;
+    const glm::vec2 circle(std::cos(turn), std::sin(turn));
+    DriveTowards(input, at, glm::vec2(p.x, p.z) + circle * (kWiggleShare * holeRadius_));
     return;
   }
   const glm::vec3 t = target->transform().position();
   const glm::vec2 goal(t.x, t.z);
   WatchProgress(at, goal, now);
+  DriveTowards(input, at, goal);
+}
 
+void AutoplayBot::DriveTowards(platform::InputState& input, glm::vec2 at, glm::vec2 goal) {
   const glm::vec2 leg = obstacles_.NextPoint(goal) - at;
   const float legLength = glm::length(leg);
   glm::vec2 direction(0.0f);
@@ -289,6 +317,17 @@ float AutoplayBot::HoleRadius(const game::Player& hole) const {
   return kHoleRadiusPerScale * hole.transform().lossyScale().x;
 }
 
+bool AutoplayBot::PhaseTwoBegun(double now) const {
+  if (game::LevelDisplay* level = game::LevelDisplay::instance.Get()) {
+    const platform::GameObject* first = level->firstPhase.Get();
+    const platform::GameObject* second = level->secondPhase.Get();
+    if (second && second->activeInHierarchy()) return true;
+    if (first && !first->activeSelf()) return true;
+    if (first || second) return false;
+  }
+  return now - phaseOneEnd_ >= kPhaseChangeAtMost;
+}
+
 bool AutoplayBot::PhaseOneOver(game::GameManager& manager, const game::Player& hole) {
   if (holeWasRunning_ && !hole._isGameRunning) return true;
   // The countdown switches its own object off once it has ended phase one.
@@ -297,7 +336,7 @@ bool AutoplayBot::PhaseOneOver(game::GameManager& manager, const game::Player& h
   return timer && !timer->gameObject().activeInHierarchy();
 }
 
-void AutoplayBot::FinishPlay(game::GameManager& manager, double endTime) {
+void AutoplayBot::FinishPlay(game::GameManager& manager) {
   AutoplayLevelReport report;
   report.level = levelNumber_;
   if (game::LevelDisplay* level = game::LevelDisplay::instance.Get()) {
@@ -307,7 +346,7 @@ void AutoplayBot::FinishPlay(game::GameManager& manager, double endTime) {
     report.powerTotal = level->maxBulletPower;
   }
   if (game::Player* hole = manager.player.Get()) report.sizeLevel = hole->currentUpgradeIndex;
-  report.seconds = std::max(0.0, endTime - startTime_);
+  report.seconds = std::max(0.0, phaseOneEnd_ - startTime_);
   reports_.push_back(report);
   if (sink_) sink_(report);
 }
@@ -382,6 +421,27 @@ void AutoplayBot::WatchProgress(glm::vec2 hole, glm::vec2 target, double now) {
   std::erase_if(setAside_, [now](const SetAside& s) { return s.until <= now; });
   target_.Reset();
   nextThink_ = now;
+}
+
+InsectDisplay* AutoplayBot::ChooseLeftover(glm::vec2 hole, int sizeLevel) const {
+  InsectDisplay* best = nullptr;
+  float bestDistance = 0.0f;
+  for (const auto& weak : insects_) {
+    InsectDisplay* insect = weak.Get();
+    if (!insect || !insect->gameObject().activeInHierarchy() || insect->isPicked) continue;
+    if (!insect->isActive && !insect->isBonusPickup) continue;
+    const game::InsectSO* type = insect->insectSo.Get();
+    if (!type || type->levelToUnlock > sizeLevel) continue;
+    const glm::vec3 p = insect->transform().position();
+    // Fallen far below the ground: nothing the hole does up here reaches it.
+    if (p.y < groundY_ - 20.0f) continue;
+    const float d = glm::distance(glm::vec2(p.x, p.z), hole);
+    if (!best || d < bestDistance) {
+      best = insect;
+      bestDistance = d;
+    }
+  }
+  return best;
 }
 
 glm::vec2 AutoplayBot::ChooseAnchor() const {

@@ -5,9 +5,11 @@
 // level has started it holds a finger down and drags it towards the nearest insect the hole can
 // swallow now (not picked, active, its type unlocked at the hole's size level), round the
 // obstacles of the "Obstacles" layer. The drag is turned from the ground into the screen through
-// the main camera's heading: dragging up moves the hole along it. It lets go when nothing is left
-// to swallow and when phase one ends, and then reports the level. Phase two (firing) is not
-// played: the bot stands by until the next level scene.
+// the main camera's heading: dragging up moves the hole along it. When the only insects left are
+// ones it could not reach or ones already sinking without being counted, it wiggles the hole over
+// them. It lets go when phase one ends and reports the level once phase two has begun, so the
+// insects that drop in during the change of phase count. Phase two (firing) is not played: the
+// bot stands by until the next level scene.
 //
 // Everything it decides comes from the game's state and game time, so the same seed and input
 // give the same play and the same report.
@@ -31,7 +33,8 @@ class Player;
 
 namespace app {
 
-// What one level's phase one came to.
+// What one level came to. Phase one's figures are taken when phase two begins; later stages of
+// the bot add their own fields, and Line() their fragments, after these.
 struct AutoplayLevelReport {
   int level = 0;  // as the HUD shows it: levels won + 1
   int insectsCollected = 0;
@@ -57,7 +60,8 @@ class AutoplayBot {
     Idle,            // no level scene (the boot scene, a scene load)
     WaitingToStart,  // a level scene before play: looking for the start button
     Playing,         // phase one
-    Done,            // phase one is over
+    ChangingPhase,   // phase one is over; the hole is frozen until phase two begins
+    Done,            // phase two has begun: the level is reported
   };
 
   explicit AutoplayBot(ReportSink sink = {});
@@ -79,11 +83,16 @@ class AutoplayBot {
   void BeginPlay(game::GameManager& manager, double now);
   void Play(game::GameManager& manager, platform::InputState& input, double now);
   bool PhaseOneOver(game::GameManager& manager, const game::Player& hole);
-  void FinishPlay(game::GameManager& manager, double endTime);
+  bool PhaseTwoBegun(double now) const;
+  void FinishPlay(game::GameManager& manager);
 
   float HoleRadius(const game::Player& hole) const;
   bool Swallowable(const game::InsectDisplay& insect, int sizeLevel, double now) const;
   game::InsectDisplay* ChooseTarget(glm::vec2 hole, int sizeLevel, double now);
+  // The nearest insect still to be counted that ChooseTarget passes over (set aside, or sunk
+  // below the ground without being picked), or null.
+  game::InsectDisplay* ChooseLeftover(glm::vec2 hole, int sizeLevel) const;
+  void DriveTowards(platform::InputState& input, glm::vec2 hole, glm::vec2 goal);
   void WatchProgress(glm::vec2 hole, glm::vec2 target, double now);
 
   // Pointer: where the finger goes down for the drag, and the finger itself.
@@ -102,6 +111,7 @@ class AutoplayBot {
   double startTime_ = 0;
   int levelNumber_ = 0;
   bool holeWasRunning_ = false;
+  double phaseOneEnd_ = 0;
 
   // Tapping the start button: press one frame, release the next.
   bool tapHeld_ = false;

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <future>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -77,6 +78,54 @@ TEST(AutoplayProgram, PlaysPhaseOneOfTheFirstLevelAndReportsTheSameEveryRun) {
   // Same seed, same play: the same report and the same game log.
   EXPECT_EQ(runs[1].err, runs[0].err);
   EXPECT_EQ(runs[1].out, runs[0].out);
+}
+
+// Every shipped level, a few seeds each, run side by side: the bot clears phase one, and its
+// report, taken once phase two has begun, counts the insects that dropped in during the change of
+// phase as the game's own log does.
+TEST(AutoplayProgram, ClearsPhaseOneOfEveryLevelAndReportsWhatTheGameCounted) {
+  TempDir dir;
+  const int levels[] = {1, 2, 3};
+  const int seeds[] = {1, 2, 3, 10};
+  struct Run {
+    int scene, seed;
+    std::future<testing_support::RunResult> result;
+  };
+  std::vector<Run> runs;
+  for (int scene : levels) {
+    for (int seed : seeds) {
+      std::string run = dir.path + "/" + std::to_string(scene) + "-" + std::to_string(seed);
+      std::filesystem::create_directories(run + "/data");
+      std::string args = "--headless --autoplay --seconds 66 --scene " + std::to_string(scene) +
+                         " --seed " + std::to_string(seed) + " --data-dir " + run + "/data";
+      runs.push_back({scene, seed, std::async(std::launch::async, [args, run] {
+                        return testing_support::RunProgram(args, run);
+                      })});
+    }
+  }
+  std::map<int, int> cleared;
+  for (Run& r : runs) {
+    SCOPED_TRACE(testing::Message() << "scene " << r.scene << " seed " << r.seed);
+    testing_support::RunResult result = r.result.get();
+    ASSERT_EQ(result.code, 0) << result.err;
+    std::vector<std::string> lines = ReportLines(result.err);
+    ASSERT_EQ(lines.size(), 1u) << result.err;
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(lines[0], m, std::regex(R"(insects (\d+)/(\d+))")));
+    const int collected = std::stoi(m[1]), total = std::stoi(m[2]);
+    EXPECT_GT(total, 0);
+    // The game's last count before the report.
+    const std::string counted = "Collected Insect Count";
+    size_t at = result.out.rfind(counted);
+    ASSERT_NE(at, std::string::npos) << result.out;
+    EXPECT_EQ(std::stoi(result.out.substr(at + counted.size())), collected) << lines[0];
+    EXPECT_GE(collected * 10, total * 9) << lines[0];
+    if (collected == total) ++cleared[r.scene];
+  }
+  for (int scene : levels) {
+    EXPECT_GE(cleared[scene], 3) << "scene " << scene << ": all insects in only " << cleared[scene]
+                                 << " of 4 seeds";
+  }
 }
 
 int levelStartedCount = 0;
