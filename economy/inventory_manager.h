@@ -1,5 +1,6 @@
 #pragma once
-// The weapon inventory panel's manager; a singleton of the level scene.
+// The weapon inventory panel's manager; a singleton of the level scene that claims its slot and
+// otherwise does nothing yet.
 
 #include <string>
 #include <vector>
@@ -41,6 +42,12 @@ class InventoryManager : public platform::Component {
   }
 
   void Awake() override { instance.Claim(*this); }
+  // The weapon panel is laid out but not yet for sale: choosing, buying and using do nothing.
+  void OnEnable() override {}
+  void Start() override {}
+  void UseSelected() {}
+  void PurchaseSelected() {}
+  void ChangeWeapon(bool isNextPressed) { (void)isNextPressed; }
 
  private:
   platform::Weak<platform::GameObject> currentWeapon;
