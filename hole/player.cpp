@@ -138,6 +138,7 @@ void Player::SizeUp(bool doSilent, bool showOnCanvas) {
   OnChangePosition* cutter = onChangePosition.Get();
 
   moveSpeed = record->baseMoveSpeed;
+  restScale_ = size;
   if (doSilent) {
     if (camera) camera->SetLocalPosition(record->cameraPos);
     transform().SetLocalScale(glm::vec3(size));
@@ -172,6 +173,9 @@ void Player::SizeUpgrade(float value) {
 }
 
 void Player::SizeUpAdditiveExtra() {
+  // The size is decided afresh: an older size tween or a running pulse's squash must not land
+  // after it and leave the hole at a size it no longer has.
+  Tweens::KillTweensOf(transform());
   int sub = extraSizeUpgradeSubLevel;
   const int last = static_cast<int>(upgrades.size()) - 1;
   for (int i = 0;; ++i) {
@@ -197,7 +201,8 @@ void Player::SizeUpAdditiveExtra() {
   if (!high) return;
   const float step =
       (high->baseSize - low.baseSize) / static_cast<float>(low.subLevelCountToNextLevel);
-  Tweens::Scale(transform(), glm::vec3(low.baseSize + step * static_cast<float>(sub)), 0.3f);
+  restScale_ = low.baseSize + step * static_cast<float>(sub);
+  Tweens::Scale(transform(), glm::vec3(restScale_), 0.3f);
 }
 
 void Player::SpeedUpgrade(float value) {
@@ -217,13 +222,18 @@ void Player::UpgradeEffect(int state) {
 
 platform::Routine Player::UpgradeEffectDelay(int state) {
   (void)state;
+  const float sizeAtStart = restScale_;
   if (platform::ParticleSystem* particle = upgradeParticle.Get()) particle->Play();
   co_await platform::Wait(0.3);
   const glm::vec3 rest = transform().localScale();
   platform::Weak<Player> self = this;
-  Tweens::Scale(transform(), 0.7f * rest, 0.35f).OnComplete([self, rest] {
+  Tweens::Scale(transform(), 0.7f * rest, 0.35f).OnComplete([self, rest, sizeAtStart] {
     if (Player* hole = self.Get()) {
-      Tweens::Scale(hole->transform(), rest, 1.0f).SetEase(Ease::OutElastic);
+      // A size bought while the pulse ran (its tween may still have been under way when the
+      // pulse noted the scale) moves where the hole comes to rest.
+      const bool resized = hole->restScale_ != sizeAtStart;
+      const glm::vec3 back = resized ? glm::vec3(hole->restScale_) : rest;
+      Tweens::Scale(hole->transform(), back, 1.0f).SetEase(Ease::OutElastic);
     }
   });
   co_await platform::Wait(1.35);

@@ -90,6 +90,9 @@ class Player : public platform::Component {
   // On the start of play.
   void Activate();
   platform::Routine UpgradeEffectDelay(int state);
+  // The uniform scale the hole's size level (and bought size) last set; an upgrade pulse during
+  // which it changes springs back to it, so a size bought mid-pulse is not undone by the pulse.
+  float restScale_ = -1.0f;
   // The record of size level `index`, or null past either end (or for an empty entry).
   UpgradeSO* Record(int index) const;
 };
