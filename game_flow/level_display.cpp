@@ -26,7 +26,7 @@ using platform::GameObject;
 using platform::Log;
 
 void LevelDisplay::Fields(platform::FieldList<LevelDisplay>& f) {
-  f.Add("levelDurationInSecond", &LevelDisplay::levelDurationInSecond);
+  f.Add("levelDurationInSecond", &LevelDisplay::levelDurationInSecond).Positive().Max(3600);
   f.Add("bugToUnlock", &LevelDisplay::bugToUnlock);
   f.Add("scales", &LevelDisplay::scales);
   f.Add("target", &LevelDisplay::target);
@@ -44,10 +44,10 @@ void LevelDisplay::Fields(platform::FieldList<LevelDisplay>& f) {
   f.Add("maxBulletPower", &LevelDisplay::maxBulletPower).RunTime();
   f.Add("firedPower", &LevelDisplay::firedPower).RunTime();
   f.Add("collectedInsectCount", &LevelDisplay::collectedInsectCount).RunTime();
-  f.Add("percentToComplete", &LevelDisplay::percentToComplete);
+  f.Add("percentToComplete", &LevelDisplay::percentToComplete).Range(0, 100);
   f.Add("isCompletingRewardWeapon", &LevelDisplay::isCompletingRewardWeapon);
-  f.Add("winCoinReward", &LevelDisplay::winCoinReward);
-  f.Add("failCoinReward", &LevelDisplay::failCoinReward);
+  f.Add("winCoinReward", &LevelDisplay::winCoinReward).Min(0);
+  f.Add("failCoinReward", &LevelDisplay::failCoinReward).Min(0);
   f.Add("collectedPower", &LevelDisplay::collectedPower).RunTime();
   f.Add("collectedCount", &LevelDisplay::collectedCount).RunTime();
   f.Add("completedInsectCount", &LevelDisplay::completedInsectCount).RunTime();

@@ -20,9 +20,9 @@ class UpgradeSO : public platform::DataAsset {
   int subLevelCountToNextLevel = 0;
 
   static void Fields(platform::FieldList<UpgradeSO>& f) {
-    f.Add("powerToNextUpgrade", &UpgradeSO::powerToNextUpgrade);
-    f.Add("baseMoveSpeed", &UpgradeSO::baseMoveSpeed);
-    f.Add("baseSize", &UpgradeSO::baseSize);
+    f.Add("powerToNextUpgrade", &UpgradeSO::powerToNextUpgrade).Positive();
+    f.Add("baseMoveSpeed", &UpgradeSO::baseMoveSpeed).Min(0);
+    f.Add("baseSize", &UpgradeSO::baseSize).Positive();
     f.Add("cameraPos", &UpgradeSO::cameraPos);
     f.Add("subLevelCountToNextLevel", &UpgradeSO::subLevelCountToNextLevel);
   }

@@ -3,20 +3,21 @@
 #include "game_flow/game_manager.h"
 #include "game_flow/save_keys.h"
 #include "platform/prefs.h"
+#include "platform/ui.h"
 
 namespace game {
 
 void InsectSO::Fields(platform::FieldList<InsectSO>& f) {
-  f.Add("levelToUnlock", &InsectSO::levelToUnlock);
-  f.Add("sprite", &InsectSO::sprite);
-  f.Add("outlineSprite", &InsectSO::outlineSprite);
-  f.Add("blackSprite", &InsectSO::blackSprite);
-  f.Add("fireRate", &InsectSO::fireRate);
+  f.Add("levelToUnlock", &InsectSO::levelToUnlock).Min(0);
+  f.Add("sprite", &InsectSO::sprite).OneOf("sprite", &platform::Image::SpriteNames);
+  f.Add("outlineSprite", &InsectSO::outlineSprite).OneOf("sprite", &platform::Image::SpriteNames);
+  f.Add("blackSprite", &InsectSO::blackSprite).OneOf("sprite", &platform::Image::SpriteNames);
+  f.Add("fireRate", &InsectSO::fireRate).Min(0);
   f.Add("collectedCount", &InsectSO::collectedCount).RunTime();
   f.Add("itemIndex", &InsectSO::itemIndex);
   f.Add("itemName", &InsectSO::itemName).PreferenceKeyPrefix({save_keys::kIsUnlockedSuffix.data()});
   f.Add("isUnlocked", &InsectSO::isUnlocked);
-  f.Add("priceToUnlock", &InsectSO::priceToUnlock);
+  f.Add("priceToUnlock", &InsectSO::priceToUnlock).Min(0);
 }
 
 bool InsectSO::Unlock() {

@@ -55,7 +55,7 @@ DataAsset* AssetStore::Read(const Json& doc, const std::string& file, const std:
       ctx.Error(
           kp, Quote(key) + " is a run-time field of " + type->name + " and is not read from files");
     } else {
-      f->codec->Parse(value, f->In(*asset), ctx, kp);
+      ParseField(*f, value, *asset, ctx, kp);
     }
   }
   for (const FieldInfo& f : type->fields) {

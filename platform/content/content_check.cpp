@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_set>
 
@@ -14,14 +15,39 @@ namespace {
 
 using content_json::Quote;
 
-// Content paths ("insects/ant") of the .json files under `dir`/`folder`, sorted.
-std::vector<std::string> FilesUnder(const std::string& dir, const std::string& folder) {
+// Where a link at `path` leads when that is outside the content folder `dir`.
+std::optional<std::string> LeavesContent(const std::filesystem::path& path,
+                                         const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::error_code ec, dec;
+  const fs::path real = fs::weakly_canonical(path, ec);
+  const fs::path base = fs::canonical(dir, dec);
+  if (ec || dec) return std::nullopt;
+  const fs::path rel = real.lexically_relative(base);
+  if (!rel.empty() && *rel.begin() != "..") return std::nullopt;
+  return real.string();
+}
+
+// Content paths ("insects/ant") of the .json files under `dir`/`folder`, sorted. A link that leads
+// outside the content folder is an error; links to folders are not followed.
+std::vector<std::string> FilesUnder(const std::string& dir, const std::string& folder,
+                                    ContentErrors& errors) {
   namespace fs = std::filesystem;
   std::vector<std::string> out;
   std::error_code ec;
   fs::path base = fs::path(dir) / folder;
   if (!fs::is_directory(base, ec)) return out;
+  auto outside = [&](const fs::path& p) {
+    if (auto target = LeavesContent(p, dir)) {
+      errors.Add(p.string(), content_json::kRoot,
+                 "a link that leads outside the content folder (to " + *target + ")");
+      return true;
+    }
+    return false;
+  };
+  if (fs::is_symlink(fs::symlink_status(base, ec)) && outside(base)) return out;
   for (fs::recursive_directory_iterator it(base, ec), end; !ec && it != end; it.increment(ec)) {
+    if (it->is_symlink(ec) && outside(it->path())) continue;
     if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
     std::string rel = it->path().lexically_relative(base).generic_string();
     out.push_back(rel.substr(0, rel.size() - 5));
@@ -91,12 +117,12 @@ std::vector<std::string> CheckContent(const std::string& dir, const TypeRegistry
       checkScene(name);
     }
   }
-  for (const std::string& name : FilesUnder(dir, "scenes")) checkScene(name);
+  for (const std::string& name : FilesUnder(library.dir(), "scenes", errors)) checkScene(name);
   std::vector<std::string> lines;
-  for (const std::string& path : FilesUnder(dir, "assets")) {
+  for (const std::string& path : FilesUnder(library.dir(), "assets", errors)) {
     library.Asset(path, &lines);
   }
-  for (const std::string& path : FilesUnder(dir, "templates")) {
+  for (const std::string& path : FilesUnder(library.dir(), "templates", errors)) {
     library.Template(path, &lines);
   }
   errors.Append(lines);

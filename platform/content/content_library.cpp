@@ -76,7 +76,8 @@ void ContentLibrary::ReadBuildList() {
       }
     }
     if (auto layers = doc->find("layers"); layers != doc->end()) {
-      if (!layers->is_array()) {
+      if (!layers->is_array() || layers->empty()) {
+        // An empty list would switch the check of layer names off: leave the key out for that.
         errors.Add(file, "/layers",
                    "expected a list of layer names, got " + DescribeValue(*layers));
       } else {
@@ -105,6 +106,10 @@ void ContentLibrary::ReadBuildList() {
           file, "/scenes",
           "expected a list of scene names (the boot scene first), got " + DescribeValue(*scenes));
     } else {
+      if (scenes->size() == 1) {
+        errors.Add(file, "/scenes",
+                   "the build has only the boot scene; list the level scenes after it");
+      }
       for (size_t i = 0; i < scenes->size(); ++i) {
         const Json& s = (*scenes)[i];
         std::string sp = Child("/scenes", i);
@@ -116,6 +121,12 @@ void ContentLibrary::ReadBuildList() {
         if (auto why = content_json::CheckPath(name)) {
           errors.Add(file, sp, *why);
           continue;
+        }
+        if (auto first = std::find(sceneNames_.begin(), sceneNames_.end(), name);
+            first != sceneNames_.end()) {
+          errors.Add(file, sp,
+                     "scene " + Quote(name) + " is listed twice (also at /scenes/" +
+                         std::to_string(first - sceneNames_.begin()) + ")");
         }
         std::string sceneFile = "scenes/" + name + ".json";
         if (auto unreadable = content_json::WhyUnreadable(FileName(sceneFile), dir_)) {

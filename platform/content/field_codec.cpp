@@ -1,5 +1,6 @@
 #include "platform/content/field_codec.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -26,6 +27,33 @@ std::string ObjectPathOf(const GameObject& object) {
     if (!out.empty()) out += '/';
     out += **it;
   }
+  return out;
+}
+
+void ParseField(const FieldInfo& field, const Json& value, Object& object, ParseContext& ctx,
+                const std::string& path) {
+  const size_t before = ctx.errors.size();
+  field.codec->Parse(value, field.In(object), ctx, path);
+  if (field.limits.any() && ctx.errors.size() == before) {
+    field.codec->CheckLimits(field.In(object), field.limits, ctx, path);
+  }
+}
+
+std::string DescribeLimits(const FieldLimits& limits) {
+  std::vector<std::string> parts;
+  auto number = [](double v) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, v);
+    return std::string(buf, r.ptr);
+  };
+  if (limits.min) {
+    parts.push_back((limits.minExclusive ? "greater than " : "at least ") + number(*limits.min));
+  }
+  if (limits.max) parts.push_back("at most " + number(*limits.max));
+  if (limits.nonEmpty) parts.push_back("not empty");
+  if (limits.names) parts.push_back("a " + limits.namesWhat + " name");
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) out += (i ? ", " : "") + parts[i];
   return out;
 }
 
@@ -58,6 +86,26 @@ bool ReadNumber(const Json& v, float& out) {
 std::string NotANumber(const Json& v) {
   if (v.is_number()) return "number " + v.dump() + " is out of range";
   return "expected a number, got " + DescribeValue(v);
+}
+
+// A number as messages show it: as the field holds it, in the shortest form that reads back.
+template <class N>
+std::string NumberText(N v) {
+  char buf[32];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
+template <class N>
+void CheckNumber(N v, const FieldLimits& limits, ParseContext& ctx, const std::string& path) {
+  const bool low = limits.min && (v < *limits.min || (limits.minExclusive && v == *limits.min));
+  const bool high = limits.max && v > *limits.max;
+  if (!low && !high) return;
+  FieldLimits range;
+  range.min = limits.min;
+  range.max = limits.max;
+  range.minExclusive = limits.minExclusive;
+  ctx.Error(path, "expected " + DescribeLimits(range) + ", got " + NumberText(v));
 }
 
 // --- Plain values ---------------------------------------------------------------------------
@@ -98,6 +146,10 @@ class IntCodec : public FieldCodec {
   }
   nlohmann::json Dump(const void* f) const override { return *static_cast<const int*>(f); }
   std::string Describe() const override { return "int"; }
+  void CheckLimits(const void* f, const FieldLimits& limits, ParseContext& ctx,
+                   const std::string& path) const override {
+    CheckNumber(*static_cast<const int*>(f), limits, ctx, path);
+  }
 };
 
 class FloatCodec : public FieldCodec {
@@ -107,6 +159,10 @@ class FloatCodec : public FieldCodec {
   }
   nlohmann::json Dump(const void* f) const override { return Tidy(*static_cast<const float*>(f)); }
   std::string Describe() const override { return "float"; }
+  void CheckLimits(const void* f, const FieldLimits& limits, ParseContext& ctx,
+                   const std::string& path) const override {
+    CheckNumber(*static_cast<const float*>(f), limits, ctx, path);
+  }
 };
 
 class StringCodec : public FieldCodec {
@@ -118,6 +174,21 @@ class StringCodec : public FieldCodec {
   nlohmann::json Dump(const void* f) const override { return *static_cast<const std::string*>(f); }
   std::string Describe() const override { return "string"; }
   bool IsEmpty(const void* f) const override { return static_cast<const std::string*>(f)->empty(); }
+  void CheckLimits(const void* f, const FieldLimits& limits, ParseContext& ctx,
+                   const std::string& path) const override {
+    const auto& s = *static_cast<const std::string*>(f);
+    if (s.empty()) {
+      if (limits.nonEmpty) ctx.Error(path, "expected a non-empty string");
+      return;
+    }
+    if (!limits.names) return;
+    const std::vector<std::string> names = limits.names();
+    if (std::find(names.begin(), names.end(), s) != names.end()) return;
+    std::string known;
+    for (size_t i = 0; i < names.size() && i < 40; ++i) known += (i ? ", " : "") + names[i];
+    if (names.size() > 40) known += ", ...";
+    ctx.Error(path, "unknown " + limits.namesWhat + " " + Quote(s) + " (known: " + known + ")");
+  }
 };
 
 // Reads a list of exactly N numbers; false after adding the error.
@@ -154,6 +225,11 @@ class VecCodec : public FieldCodec {
     return out;
   }
   std::string Describe() const override { return "vec" + std::to_string(N); }
+  void CheckLimits(const void* f, const FieldLimits& limits, ParseContext& ctx,
+                   const std::string& path) const override {
+    const Vec& v = *static_cast<const Vec*>(f);
+    for (int i = 0; i < N; ++i) CheckNumber(v[i], limits, ctx, Child(path, size_t(i)));
+  }
 };
 
 int HexDigit(char c) {
@@ -514,6 +590,16 @@ class ListCodec : public FieldCodec {
     for (size_t i = 0, n = ops_.size(f); i < n; ++i) element_->Remap(ops_.at(f, i), map);
   }
   bool IsEmpty(const void* f) const override { return ops_.size(f) == 0; }
+  void CheckLimits(const void* f, const FieldLimits& limits, ParseContext& ctx,
+                   const std::string& path) const override {
+    const size_t n = ops_.size(f);
+    if (limits.nonEmpty && n == 0) ctx.Error(path, "expected a non-empty list");
+    FieldLimits each = limits;
+    each.nonEmpty = false;
+    void* list = const_cast<void*>(f);
+    for (size_t i = 0; i < n; ++i)
+      element_->CheckLimits(ops_.at(list, i), each, ctx, Child(path, i));
+  }
 
  private:
   CodecPtr element_;

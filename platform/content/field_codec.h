@@ -9,6 +9,7 @@
 
 #include "platform/content/content_errors.h"
 #include "platform/content/content_json.h"
+#include "platform/content/field_list.h"
 #include "platform/scene/weak.h"
 
 namespace platform {
@@ -47,12 +48,25 @@ class FieldCodec {
   virtual std::string Describe() const = 0;
   virtual bool HasReferences() const { return false; }
   virtual void Remap(void* field, const ReferenceMap& map) const { (void)field, (void)map; }
+  // Adds an error at `path` for a value outside `limits`; the value was just read from a file.
+  virtual void CheckLimits(const void* field, const FieldLimits& limits, ParseContext& ctx,
+                           const std::string& path) const {
+    (void)field, (void)limits, (void)ctx, (void)path;
+  }
   // For required fields: an empty string, list, map or reference.
   virtual bool IsEmpty(const void* field) const {
     (void)field;
     return false;
   }
 };
+
+// Reads a field from a file and checks its limits: the one way loaders fill a designer field.
+void ParseField(const FieldInfo& field, const Json& value, Object& object, ParseContext& ctx,
+                const std::string& path);
+
+// "at least 0", "greater than 0, at most 100", "not empty", ... for `--describe`; empty when the
+// field has no limits.
+std::string DescribeLimits(const FieldLimits& limits);
 
 // The names of an object and its ancestors, "Level/Hole/Cutter", as dumps and messages name it.
 std::string ObjectPathOf(const GameObject& object);

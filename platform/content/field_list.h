@@ -7,7 +7,12 @@
 //     f.Add("target", &Player::target).Required();
 //     f.Add("mode", &Player::mode, {{"Walk", Mode::Walk}, {"Run", Mode::Run}});
 //     f.Add("collectedPower", &Player::collectedPower).RunTime();
+//     f.Add("count", &Pool::count).Range(0, 10000);
 //   }
+//
+// Limits (Min, Max, Range, Positive, NonEmpty, OneOf) are declared with the field, so loading,
+// `--check-content` and `--describe` all use the same ones. On a list they apply to each element
+// (NonEmpty to the list itself); on a vector to each component.
 //
 // That one list drives loading from content files, validation, the copy of a template (after the
 // copy constructor copied the values, references into the copied tree are pointed at the copy),
@@ -24,6 +29,7 @@
 #include <glm/gtc/quaternion.hpp>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -48,6 +54,19 @@ namespace platform {
 class FieldCodec;
 using CodecPtr = std::shared_ptr<const FieldCodec>;
 
+// The values a designer may give a field; checked whenever a file gives the field.
+struct FieldLimits {
+  std::optional<double> min;
+  std::optional<double> max;
+  bool minExclusive = false;  // Positive: greater than min, not equal to it
+  bool nonEmpty = false;      // a string or list that is not empty
+  // The names a string must be one of (built-in meshes, sprites), and what they are called.
+  std::vector<std::string> (*names)() = nullptr;
+  std::string namesWhat;
+
+  bool any() const { return min || max || nonEmpty || names; }
+};
+
 struct FieldInfo {
   std::string name;
   CodecPtr codec;
@@ -58,6 +77,7 @@ struct FieldInfo {
   // Suffixes of the preference keys this string field names (the key is the value followed by
   // the suffix): the value must be non-empty and no two records may make the same key.
   std::vector<std::string> keySuffixes;
+  FieldLimits limits;
 
   void* In(Object& o) const { return address(o); }
   const void* In(const Object& o) const { return address(const_cast<Object&>(o)); }
@@ -80,6 +100,35 @@ class FieldOptions {
   // A string that, followed by each suffix, makes a preference key (an item's name + "level"):
   // the content check refuses an empty value and two records making the same key.
   FieldOptions& PreferenceKeyPrefix(std::initializer_list<const char*> suffixes);
+
+  // Number limits (each element of a list, each component of a vector).
+  FieldOptions& Min(double min) {
+    field().limits.min = min;
+    return *this;
+  }
+  FieldOptions& Max(double max) {
+    field().limits.max = max;
+    return *this;
+  }
+  FieldOptions& Range(double min, double max) { return Min(min).Max(max); }
+  // Greater than 0.
+  FieldOptions& Positive() {
+    field().limits.min = 0.0;
+    field().limits.minExclusive = true;
+    return *this;
+  }
+  // A string or list given in a file may not be empty.
+  FieldOptions& NonEmpty() {
+    field().limits.nonEmpty = true;
+    return *this;
+  }
+  // A string given in a file must be one of `names()` (or empty), which `what` names in
+  // messages ("built-in mesh").
+  FieldOptions& OneOf(std::string what, std::vector<std::string> (*names)()) {
+    field().limits.names = names;
+    field().limits.namesWhat = std::move(what);
+    return *this;
+  }
 
  private:
   FieldInfo& field() { return (*fields_)[index_]; }

@@ -322,12 +322,23 @@ void SceneLoader::FillOne(const PendingComponent& p) {
       ctx_.Error(kp, Quote(key) + " is a run-time field of " + p.type->name +
                          " and is not read from files");
     } else {
-      f->codec->Parse(value, f->In(*p.component), ctx_, kp);
+      ParseField(*f, value, *p.component, ctx_, kp);
     }
   }
 }
 
 void SceneLoader::CheckRequired(GameObject& object, const std::string& path) {
+  // A collider on an object scaled to nothing along an axis has no volume, which the physics
+  // cannot step (UI objects that pop in from a scale of 0 have no collider).
+  const glm::vec3 scale = object.transform().localScale();
+  if (scale.x == 0.0f || scale.y == 0.0f || scale.z == 0.0f) {
+    for (auto& c : object.components()) {
+      if (!std::string_view(c->TypeName()).ends_with("Collider")) continue;
+      ctx_.Error(Child(path, "scale"),
+                 "an object with a " + std::string(c->TypeName()) + " needs a scale that is not 0");
+      break;
+    }
+  }
   for (auto& c : object.components()) {
     const TypeInfo* type = TypeRegistry::ForObject(*c);
     if (!type) continue;

@@ -89,6 +89,7 @@ std::optional<std::string> TypeRegistry::Describe(std::string_view name) const {
     std::vector<std::string> notes;
     if (f.runTime) notes.push_back("run-time, not read from files");
     if (f.required) notes.push_back("required");
+    if (std::string limits = DescribeLimits(f.limits); !limits.empty()) notes.push_back(limits);
     if (!f.keySuffixes.empty()) {
       std::string keys;
       for (auto& s : f.keySuffixes) keys += (keys.empty() ? "" : ", ") + ("<" + f.name + ">" + s);

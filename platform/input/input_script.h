@@ -12,7 +12,10 @@
 //   {"t": 4.0, "mouse": "secondary"}                    click "secondary" or "middle"
 //
 // Blank lines and lines starting with // are skipped. Any other line that does not read as one of
-// the above is an error "FILE:LINE: message", and the script is refused as a whole.
+// the above is an error "FILE:LINE: message", and the script is refused as a whole. So is a line
+// longer than 4096 bytes, a file larger than 16 MB or holding more than a million events, and a
+// position further than 100000 canvas units from the origin: a script is read line by line and
+// stops at the first of these, so no file can exhaust memory.
 //
 // Timing. The frame loop advances game time and then samples input, so a frame's time `now` is
 // the game time at which its input is read. Each frame, after InputState::BeginFrame():
@@ -96,6 +99,10 @@ class InputScript {
     std::optional<double> releaseTime;
   };
 
+  // Adds the event of one line, or returns the error "FILE:LINE: message".
+  std::string AddLine(std::string_view line, int lineNumber);
+  // Orders the events once every line is in.
+  void Finish();
   void Fire(const Event& event, InputState& state);
   void HoldKey(const Event& event, InputState& state);
 

@@ -22,12 +22,12 @@ NavMeshAgent::~NavMeshAgent() {
 }
 
 void NavMeshAgent::Fields(FieldList<NavMeshAgent>& f) {
-  f.Add("radius", &NavMeshAgent::radius_);
-  f.Add("height", &NavMeshAgent::height_);
-  f.Add("speed", &NavMeshAgent::speed_);
-  f.Add("acceleration", &NavMeshAgent::acceleration_);
-  f.Add("angularSpeed", &NavMeshAgent::angularSpeed_);
-  f.Add("stoppingDistance", &NavMeshAgent::stoppingDistance_);
+  f.Add("radius", &NavMeshAgent::radius_).Range(0, 1000);
+  f.Add("height", &NavMeshAgent::height_).Range(0, 1000);
+  f.Add("speed", &NavMeshAgent::speed_).Range(0, 1000);
+  f.Add("acceleration", &NavMeshAgent::acceleration_).Range(0, 100000);
+  f.Add("angularSpeed", &NavMeshAgent::angularSpeed_).Range(0, 100000);
+  f.Add("stoppingDistance", &NavMeshAgent::stoppingDistance_).Range(0, 1000);
   f.Add("baseOffset", &NavMeshAgent::baseOffset_);
   f.Add("updateRotation", &NavMeshAgent::updateRotation_);
 }

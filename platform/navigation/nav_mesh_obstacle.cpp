@@ -27,9 +27,9 @@ void NavMeshObstacle::Fields(FieldList<NavMeshObstacle>& f) {
   f.Add("shape", &NavMeshObstacle::shape,
         {{"Box", NavObstacleShape::Box}, {"Capsule", NavObstacleShape::Capsule}});
   f.Add("center", &NavMeshObstacle::center);
-  f.Add("size", &NavMeshObstacle::size);
-  f.Add("radius", &NavMeshObstacle::radius);
-  f.Add("height", &NavMeshObstacle::height);
+  f.Add("size", &NavMeshObstacle::size).Range(0, 10000);
+  f.Add("radius", &NavMeshObstacle::radius).Range(0, 10000);
+  f.Add("height", &NavMeshObstacle::height).Range(0, 10000);
 }
 
 NavObstacle NavMeshObstacle::Footprint() const {

@@ -21,7 +21,7 @@ NavMeshSurface::~NavMeshSurface() {
 
 void NavMeshSurface::Fields(FieldList<NavMeshSurface>& f) {
   f.Add("center", &NavMeshSurface::center);
-  f.Add("size", &NavMeshSurface::size);
+  f.Add("size", &NavMeshSurface::size).Range(0, 400);
 }
 
 NavGround NavMeshSurface::Ground() const {

@@ -5,7 +5,7 @@ namespace platform {
 void BoxCollider::Fields(FieldList<BoxCollider>& f) {
   f.Include<Collider>();
   f.Add("center", &BoxCollider::center_);
-  f.Add("size", &BoxCollider::size_);
+  f.Add("size", &BoxCollider::size_).Range(0, 10000);
 }
 
 void BoxCollider::SetCenter(glm::vec3 center) {

@@ -5,8 +5,8 @@ namespace platform {
 void CapsuleCollider::Fields(FieldList<CapsuleCollider>& f) {
   f.Include<Collider>();
   f.Add("center", &CapsuleCollider::center_);
-  f.Add("radius", &CapsuleCollider::radius_);
-  f.Add("height", &CapsuleCollider::height_);
+  f.Add("radius", &CapsuleCollider::radius_).Range(0, 10000);
+  f.Add("height", &CapsuleCollider::height_).Range(0, 10000);
   f.Add("direction", &CapsuleCollider::direction_,
         {{"X", Direction::X}, {"Y", Direction::Y}, {"Z", Direction::Z}});
 }

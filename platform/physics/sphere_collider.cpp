@@ -5,7 +5,7 @@ namespace platform {
 void SphereCollider::Fields(FieldList<SphereCollider>& f) {
   f.Include<Collider>();
   f.Add("center", &SphereCollider::center_);
-  f.Add("radius", &SphereCollider::radius_);
+  f.Add("radius", &SphereCollider::radius_).Range(0, 10000);
 }
 
 void SphereCollider::SetCenter(glm::vec3 center) {

@@ -24,6 +24,12 @@ const std::shared_ptr<Mesh>& MeshFilter::sharedMesh() const {
   return mesh_;
 }
 
+std::vector<std::string> MeshFilter::BuiltinMeshNames() {
+  std::vector<std::string> names;
+  for (std::string_view name : ProceduralMeshes::BuiltinNames()) names.emplace_back(name);
+  return names;
+}
+
 void MeshFilter::SetSharedMesh(std::shared_ptr<Mesh> m) {
   mesh_ = std::move(m);
   own_ = true;

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/content/field_list.h"
 #include "platform/geometry/mesh_data.h"
@@ -30,7 +31,11 @@ class MeshFilter : public Component {
   // triangles, white vertex colours.
   void SetMeshData(const MeshData& data);
 
-  static void Fields(FieldList<MeshFilter>& f) { f.Add("mesh", &MeshFilter::mesh); }
+  static void Fields(FieldList<MeshFilter>& f) {
+    f.Add("mesh", &MeshFilter::mesh).OneOf("built-in mesh", &MeshFilter::BuiltinMeshNames);
+  }
+  // The names a file may give `mesh`.
+  static std::vector<std::string> BuiltinMeshNames();
 
  private:
   mutable std::shared_ptr<Mesh> mesh_;

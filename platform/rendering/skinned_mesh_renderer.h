@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/rendering/mesh_filter.h"
 #include "platform/rendering/renderer.h"
 
 namespace platform {
@@ -30,7 +31,7 @@ class SkinnedMeshRenderer : public Renderer {
 
   static void Fields(FieldList<SkinnedMeshRenderer>& f) {
     f.Include<Renderer>();
-    f.Add("mesh", &SkinnedMeshRenderer::mesh);
+    f.Add("mesh", &SkinnedMeshRenderer::mesh).OneOf("built-in mesh", &MeshFilter::BuiltinMeshNames);
     f.Add("animator", &SkinnedMeshRenderer::animator);
   }
 

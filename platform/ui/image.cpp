@@ -9,7 +9,7 @@ namespace platform {
 
 void Image::Fields(FieldList<Image>& f) {
   f.Include<Graphic>();
-  f.Add("sprite", &Image::sprite);
+  f.Add("sprite", &Image::sprite).OneOf("sprite", &Image::SpriteNames);
   f.Add("imageType", &Image::imageType,
         {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});
   f.Add("fillMethod", &Image::fillMethod,
@@ -27,6 +27,10 @@ void Image::SetFillAmount(float amount) {
 
 float Image::clampedFillAmount() const {
   return std::isnan(fillAmount) ? 0.0f : std::clamp(fillAmount, 0.0f, 1.0f);
+}
+
+std::vector<std::string> Image::SpriteNames() {
+  return Sprites::Names();
 }
 
 SpriteId Image::spriteId() const {

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/content/field_list.h"
 #include "platform/ui/graphic.h"
@@ -29,6 +30,8 @@ class Image : public Graphic {
   float fillAmount = 1.0f;
 
   static void Fields(FieldList<Image>& f);
+  // The names a file may give a sprite field.
+  static std::vector<std::string> SpriteNames();
 
   void SetSprite(std::string_view name) { sprite = name; }
   void SetFillAmount(float amount);
