@@ -153,6 +153,7 @@ void LevelDisplay::ToSecondPhase() {
   if (InteractButtonsGroupDisplay* buttons = interactButtonsGroupDisplay.Get()) {
     buttons->LoadButtons();
   }
+  if (Player* hole = manager ? manager->player.Get() : nullptr) hole->CheckFailIfNothingToFire();
   StartSequence(SecondPhaseLoad());
 }
 

@@ -14,6 +14,7 @@
 namespace game {
 
 class InsectDisplay;
+class InsectSO;
 class Magnet;
 class OnChangePosition;
 class UpgradeSO;
@@ -80,6 +81,16 @@ class Player : public platform::Component {
   // Started when the last insect has been fired: 3.8 s later the level is lost unless the target
   // food has been eaten.
   platform::Routine CheckFail();
+  // Launches the earliest collected insect of `insectSo` out of the hole (hole/player_fire.cpp).
+  // Once nothing fireable is left in the hole, the hole stops its per-frame work and starts its
+  // fail check.
+  void Fire(InsectSO* insectSo);
+  // The hole holds an insect that a fire button can launch: one of a type of the game
+  // manager's list other than its last.
+  bool HasFireableInsect() const;
+  // Phase two has begun; with nothing fireable in the hole no shot would ever start the fail
+  // check, so it starts now.
+  void CheckFailIfNothingToFire();
 
   // Movement (hole/player_control.cpp): the per-frame movement step, and a direct write of the
   // movement vector.
@@ -95,6 +106,15 @@ class Player : public platform::Component {
   float restScale_ = -1.0f;
   // The record of size level `index`, or null past either end (or for an empty entry).
   UpgradeSO* Record(int index) const;
+  // Movement (hole/player_control.cpp): pushes the hole back inside the ground's bounds, and how
+  // far the hole's gap and pit reach from its centre.
+  void KeepOnGround();
+  float Reach();
+  float _reachPerScale = -1.0f;
+  void StartFailCheck();
+
+  // The fail check runs once per level, however the last shot or the phase change reached it.
+  bool _isFailCheckStarted = false;
 };
 
 }  // namespace game

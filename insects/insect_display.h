@@ -17,6 +17,7 @@
 
 namespace game {
 
+class FoodPiece;
 class InsectSO;
 
 class InsectDisplay : public platform::Component {
@@ -76,6 +77,24 @@ class InsectDisplay : public platform::Component {
   // The final hop into the end area, started by the end area on itself: tip back, tip forward,
   // jump to `jumpPosition` and vanish.
   platform::Routine JumpToHole(glm::vec3 jumpPosition);
+
+  // Phase two (insects/insect_display_phase_two.cpp).
+  // The insect of a trigger report when it is a "Pickable" insect: the collider's own object,
+  // or the object of the rigid body the collider belongs to. Null otherwise.
+  static InsectDisplay* FromCollider(platform::Collider& other);
+  // Where a fired insect lands: 2 to 4 units in front of the hole along +z and up to 2 to either
+  // side, for a draw `draw` inside the unit sphere.
+  static glm::vec3 LandingPoint(glm::vec3 holePosition, glm::vec3 draw);
+  // Fired out of the hole (started on the hole): pops up from below it with a jump, turns
+  // upright, lands in front of it and runs to the nearest eatable piece of the target food, or
+  // to the end area once the food is eaten. A snake segment hands the launch to its snake.
+  platform::Routine SpawnFromPlayer();
+  // Walks to the foot of `foodPiece` (read once) until within 0.8 of it or released by the
+  // level's end; then isGetCloseToFood is set. Sets forceToWalkFood at once.
+  platform::Routine GoAndEat(FoodPiece& foodPiece);
+  // Grabs `piece` (or a bitten copy), lifts it onto the back at pieceCarryHeight and carries it
+  // to the end area. Sets isTakeFood at once.
+  platform::Routine TakeFood(platform::GameObject& piece);
 
  private:
   platform::Routine VisualDelay();

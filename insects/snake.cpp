@@ -9,4 +9,6 @@ bool Snake::PickUp(SnakePoint* snakePoint) {
   return false;
 }
 
+void Snake::SpawnSnakeFromPlayer() {}
+
 }  // namespace game

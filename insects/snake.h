@@ -14,6 +14,9 @@ class Snake : public platform::Component {
   // A segment of this snake fell into the hole. True when that took the snake; for now it never
   // does, and nothing changes.
   bool PickUp(SnakePoint* snakePoint);
+  // A segment of this snake was fired out of the hole: the snake leaves it along its path. Not
+  // built yet; nothing happens.
+  void SpawnSnakeFromPlayer();
 };
 
 }  // namespace game

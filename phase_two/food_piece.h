@@ -1,5 +1,5 @@
 #pragma once
-// One piece of the target food.
+// One piece of the target food: the power still needed to eat it whole.
 
 #include "platform/content.h"
 #include "platform/scene.h"
@@ -15,16 +15,13 @@ class FoodPiece : public platform::Component {
   // Eaten whole; never chosen again.
   bool isDead = false;
 
-  static void Fields(platform::FieldList<FoodPiece>& f) {
-    f.Add("health", &FoodPiece::health).RunTime();
-    f.Add("maxHealth", &FoodPiece::maxHealth).RunTime();
-    f.Add("isDead", &FoodPiece::isDead).RunTime();
-  }
+  static void Fields(platform::FieldList<FoodPiece>& f);
 
-  void SetHealth(float value) {
-    health = value;
-    maxHealth = value;
-  }
+  // Both the health and the health it started with; a dead piece stays dead.
+  void SetHealth(float newHealth);
+  // Takes `damage` off the health. True when that ate the piece whole (it is then dead); a dead
+  // piece takes nothing and answers false.
+  bool DamagePower(float damage);
 };
 
 }  // namespace game
