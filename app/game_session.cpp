@@ -108,13 +108,6 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
     build = std::move(*extras.buildList);
   } else {
     RegisterAllTypes(self->types_);
-    // Content that --check-content refuses is not played either: two records that share a saved
-    // key (an empty or repeated name) would read and overwrite each other's progress.
-    if (std::string refused = RefuseBadContent(ContentDirectory(options), self->types_);
-        !refused.empty()) {
-      error = refused;
-      return nullptr;
-    }
     self->content_ = std::make_unique<platform::ContentLibrary>(
         ContentDirectory(options), self->types_, platform::SceneManager::Instance().templates());
     platform::BuildList list = platform::BuildListFromContent(*self->content_);
@@ -137,6 +130,17 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
   if (auto failure = session->TakeFailure()) {
     error = *failure;
     return nullptr;
+  }
+  // Content that --check-content refuses is not played either: two records that share a saved
+  // key (an empty or repeated name) would read and overwrite each other's progress. Checked
+  // after the first scene so that its own load error, when it has one, is the line shown; no
+  // frame has run yet, so nothing has been saved.
+  if (self->content_) {
+    if (std::string refused = RefuseBadContent(ContentDirectory(options), self->types_);
+        !refused.empty()) {
+      error = refused;
+      return nullptr;
+    }
   }
   return session;
 }

@@ -37,7 +37,7 @@ using testing_support::TempDir;
 std::vector<std::string> ReportLines(const std::string& err) {
   std::vector<std::string> out;
   std::regex line(
-      R"(autoplay: level \d+: insects \d+/\d+, power [0-9.]+/[0-9.]+, size \d+, time [0-9.]+ s)");
+      R"(autoplay: level \d+: insects \d+/\d+, power [0-9.]+/[0-9.]+, size \d+, time [0-9.]+ s(, .+)?)");
   size_t start = 0;
   while (start < err.size()) {
     size_t end = err.find('\n', start);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <clocale>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,8 @@
 #include "platform/ui.h"
 #include "ui/canvas_manager.h"
 #include "ui/fixed_number.h"
+#include "ui/pool_object.h"
+#include "ui/power_increase_ui.h"
 
 namespace {
 
@@ -361,6 +364,144 @@ TEST(HudScenes, PhaseOneShowsMoneyLevelAttemptAndTimer) {
     EXPECT_FALSE(has("TAP TO PLAY"));
     EXPECT_TRUE(has("Attempt:1"));
   }
+}
+
+// Where a run's letters fall on the canvas, as an axis-aligned box. The advance widths are those
+// of a plain sans-serif a little on the wide side, so the box is, if anything, too large.
+struct Ink {
+  std::string text;
+  glm::vec2 min, max;
+};
+
+float AdvanceShare(char c) {
+  if (c == ' ') return 0.32f;
+  if (c >= 'A' && c <= 'Z') return 0.74f;
+  if (c >= 'a' && c <= 'z') return 0.6f;
+  if (c >= '0' && c <= '9') return 0.64f;
+  return 0.42f;
+}
+
+std::vector<Ink> ShownInk() {
+  const platform::UiDrawList& list = platform::UiSystem::Instance().BuildDrawList();
+  std::vector<Ink> out;
+  for (const platform::UiCanvasDraw& canvas : list.canvases) {
+    if (canvas.worldSpace) continue;
+    for (uint32_t i = 0; i < canvas.commandCount; ++i) {
+      const platform::UiDrawCommand& command = list.commands[canvas.firstCommand + i];
+      if (command.kind != platform::UiDrawKind::Text) continue;
+      const platform::UiTextRun& run = list.texts[command.index];
+      if (run.text.empty() || run.colour.a <= 0.05f) continue;
+      if (glm::length(run.box.axisX) < 0.05f || glm::length(run.box.axisY) < 0.05f) continue;
+      float width = 0.0f;
+      for (char c : run.text) width += AdvanceShare(c) * run.fontSize;
+      // Capitals and digits fill about four fifths of the line's height, centred on it.
+      const float line = run.fontSize;
+      const float height = 0.8f * line;
+      const glm::vec2 size = run.box.size;
+      const int a = static_cast<int>(run.alignment);
+      const float x = a % 3 == 0 ? 0.0f : a % 3 == 1 ? (size.x - width) / 2 : size.x - width;
+      const float y = (a / 3 == 0   ? size.y - line
+                       : a / 3 == 1 ? (size.y - line) / 2
+                                    : 0.0f) +
+                      (line - height) / 2;
+      Ink ink{run.text, glm::vec2(1e9f), glm::vec2(-1e9f)};
+      for (glm::vec2 corner : {glm::vec2(x, y), glm::vec2(x + width, y), glm::vec2(x, y + height),
+                               glm::vec2(x + width, y + height)}) {
+        glm::vec2 p = run.box.origin + run.box.axisX * corner.x + run.box.axisY * corner.y;
+        ink.min = glm::min(ink.min, p);
+        ink.max = glm::max(ink.max, p);
+      }
+      const glm::vec2 screen = list.screenCanvasSize;
+      if (ink.max.x <= 0 || ink.max.y <= 0 || ink.min.x >= screen.x || ink.min.y >= screen.y)
+        continue;
+      out.push_back(ink);
+    }
+  }
+  return out;
+}
+
+// The moments when the pop-ups of play meet: a power text and the half-time cue while playing,
+// then a size-up with a power text half a second before the countdown ends, the time's-up banner
+// and the phase-two caption, and phase two's first seconds. No two texts shown in the same frame
+// overlap, and none runs off the screen's sides.
+TEST(HudScenes, TextsShownTogetherNeverOverlap) {
+  for (int scene : {1, 2, 3}) {
+    SCOPED_TRACE(testing::Message() << "scene " << scene);
+    TempDir dir;
+    app::Options options;
+    options.dataDir = dir.path;
+    options.scene = scene;
+    std::string error;
+    int code = 0;
+    auto session = app::GameSession::Create(options, error, code);
+    ASSERT_TRUE(session) << error;
+    for (int i = 0; i < 5; ++i) session->Frame(platform::Time::kHeadlessFrameTime);
+    game::Timer::instance->_remainingDuration = 4;
+    CanvasManager::instance->StartTheGame();
+    game::GameManager& manager = *game::GameManager::instance.Get();
+    auto popPower = [&] {
+      platform::GameObject* text = manager.powerOnUiPool->GetNonActive();
+      ASSERT_TRUE(text);
+      text->SetActive(true);
+      text->GetComponent<game::PowerIncreaseUi>()->SetPowerText(glm::vec3(0.0f), 10.25f);
+    };
+    std::set<std::string> seen, reported;
+    for (int frame = 0; frame < 60 * 10; ++frame) {
+      if (frame == 60 * 2 || frame == 60 * 3 + 30) popPower();
+      if (frame == 60 * 3 + 30) manager.player->SizeUp(false, true);
+      session->Frame(platform::Time::kHeadlessFrameTime);
+      std::vector<Ink> shown = ShownInk();
+      for (const Ink& ink : shown) {
+        seen.insert(ink.text);
+        if ((ink.min.x < 0 || ink.max.x > 1080) && reported.insert(ink.text).second) {
+          ADD_FAILURE() << "frame " << frame << ": \"" << ink.text << "\" runs off the screen ("
+                        << ink.min.x << ".." << ink.max.x << ")";
+        }
+      }
+      for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+          const Ink& a = shown[i];
+          const Ink& b = shown[j];
+          bool apart =
+              a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+          if (!apart && reported.insert(a.text + "|" + b.text).second) {
+            ADD_FAILURE() << "frame " << frame << ": \"" << a.text << "\" (" << a.min.x << ","
+                          << a.min.y << ".." << a.max.x << "," << a.max.y << ") overlaps \""
+                          << b.text << "\" (" << b.min.x << "," << b.min.y << ".." << b.max.x << ","
+                          << b.max.y << ")";
+          }
+        }
+      }
+    }
+    // The moments above did come: every pop-up was on the screen at some point.
+    for (const char* text : {"SIZE UP!", "TIME'S UP!", "FIRE THE BUGS AT THE FOOD!", "+10.25"}) {
+      EXPECT_TRUE(seen.count(text)) << text;
+    }
+  }
+}
+
+// A level whose every insect was collected before the countdown ran out says so, not that the
+// time is up.
+TEST(HudScenes, ClearingEveryInsectEarlySaysSoInsteadOfTimesUp) {
+  TempDir dir;
+  app::Options options;
+  options.dataDir = dir.path;
+  options.scene = 1;
+  std::string error;
+  int code = 0;
+  auto session = app::GameSession::Create(options, error, code);
+  ASSERT_TRUE(session) << error;
+  for (int i = 0; i < 5; ++i) session->Frame(platform::Time::kHeadlessFrameTime);
+  CanvasManager::instance->StartTheGame();
+  game::LevelDisplay& level = *game::LevelDisplay::instance.Get();
+  for (size_t i = 0; i < level.pickableObjects().size(); ++i) level.PickedUp(1.0f);
+  std::set<std::string> seen;
+  for (int frame = 0; frame < 60 * 3; ++frame) {
+    session->Frame(platform::Time::kHeadlessFrameTime);
+    for (const Ink& ink : ShownInk()) seen.insert(ink.text);
+  }
+  EXPECT_TRUE(seen.count("ALL BUGS IN!"));
+  EXPECT_FALSE(seen.count("TIME'S UP!"));
 }
 
 }  // namespace

@@ -51,6 +51,7 @@ void CanvasManager::Fields(platform::FieldList<CanvasManager>& f) {
   f.Add("healthImageBar", &CanvasManager::healthImageBar);
   f.Add("bulletButtonTutorial", &CanvasManager::bulletButtonTutorial);
   f.Add("secondStageObject", &CanvasManager::secondStageObject);
+  f.Add("allClearedCaption", &CanvasManager::allClearedCaption);
   f.Add("_isLevelCompleted", &CanvasManager::_isLevelCompleted).RunTime();
   f.Add("sliders", &CanvasManager::sliders);
   f.Add("bulletRewardUi", &CanvasManager::bulletRewardUi);
@@ -145,6 +146,15 @@ platform::Routine CanvasManager::TimeIsUp() {
   if (GameObject* stage = secondStageObject.Get()) stage->SetActive(true);
   platform::Weak<GameObject> banner = timeIsUp;
   if (banner) {
+    LevelDisplay* level = LevelDisplay::instance.Get();
+    const bool cleared =
+        level && !level->pickableObjects().empty() &&
+        level->collectedCountSoFar() >= static_cast<int>(level->pickableObjects().size());
+    if (cleared && !allClearedCaption.empty()) {
+      if (platform::Text* caption = banner->GetComponentInChildren<platform::Text>(true)) {
+        caption->SetText(allClearedCaption);
+      }
+    }
     banner->SetActive(true);
     co_await Tweens::Scale(banner->transform(), glm::vec3(1.0f), 0.5f).From(glm::vec3(0.0f));
   }

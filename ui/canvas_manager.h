@@ -52,6 +52,9 @@ class CanvasManager : public platform::Component {
   platform::Weak<platform::Image> healthImageBar;
   platform::Weak<Tutorial> bulletButtonTutorial;
   platform::Weak<platform::GameObject> secondStageObject;
+  // The time's-up banner's caption when every insect was collected before the time ran out (the
+  // time is not up then); empty keeps the banner's own caption.
+  std::string allClearedCaption;
   bool _isLevelCompleted = false;
   std::vector<platform::Weak<BulletSlider>> sliders;
   platform::Weak<platform::GameObject> bulletRewardUi;

@@ -10,7 +10,9 @@ void PowerIncreaseUi::SetPowerText(glm::vec3 position, float power) {
   platform::Transform& t = transform();
   // A copy taken back early (after ResetAll) may still have its last show's tweens running.
   platform::Tweens::KillTweensOf(t);
-  t.SetLocalPosition(glm::vec3(0.0f, 360.0f, 0.0f));
+  // Just above the middle of the screen, where the hole is, and below the band of the size-up
+  // pop-up and the half-time cue, which may show at the same moment.
+  t.SetLocalPosition(glm::vec3(0.0f, 20.0f, 0.0f));
   if (platform::Text* label = powerText.Get()) {
     // Written in place: a pickup reuses the label's storage.
     label->text.assign(1, '+');
