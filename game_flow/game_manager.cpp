@@ -123,6 +123,10 @@ platform::Routine GameManager::WaitForSecondStage() {
 }
 
 void GameManager::LevelComplete(bool isCompleted) {
+  // A level ends once: a second end (the food eaten just as the fail check runs, a debug key
+  // pressed twice) would pay the reward again and count another win or attempt.
+  if (levelEnded_) return;
+  levelEnded_ = true;
   platform::Log::Write(std::string("LevelCompleted:") + (isCompleted ? "True" : "False"));
   if (isCompleted) {
     _isLevelCompleted = true;

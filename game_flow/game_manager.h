@@ -71,6 +71,8 @@ class GameManager : public platform::Component {
   bool isLevelCompleted() const { return _isLevelCompleted; }
   // ToGameScreen has run in this scene; later calls are ignored.
   bool levelStarted() const { return levelStarted_; }
+  // LevelComplete has run in this scene, won or lost; later calls are ignored.
+  bool levelEnded() const { return levelEnded_; }
 
   // The build index LoadNextLevel opens after a win in scene `current` of `sceneCount`.
   static int NextLevelScene(int current, int sceneCount);
@@ -78,6 +80,7 @@ class GameManager : public platform::Component {
  private:
   bool _isLevelCompleted = false;
   bool levelStarted_ = false;
+  bool levelEnded_ = false;
 };
 
 }  // namespace game

@@ -34,6 +34,7 @@
 #include "ui/bullet_slider.h"
 #include "ui/canvas_button_binding.h"
 #include "ui/canvas_manager.h"
+#include "ui/coin_explotion.h"
 #include "ui/hide_on_level_start.h"
 #include "ui/pool_object.h"
 #include "ui/power_increase_ui.h"
@@ -82,6 +83,7 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   // Screens and HUD.
   types.Add<CanvasManager>();
   types.Add<CanvasButtonBinding>();
+  types.Add<CoinExplotion>();
   types.Add<HideOnLevelStart>();
   types.Add<Tutorial>();
   types.Add<BulletSlider>();

@@ -178,19 +178,51 @@ TEST_F(GameManagerTest, LevelCompleteLogsRaisesTheStoredLevelOnAWinAndResetsUpgr
   Prefs::SetInt("Sizelevel", 2);
   platform::LogCapture log;
 
+  gm().LevelComplete(true);
+  EXPECT_EQ(Prefs::GetInt("level"), 1);
+  EXPECT_EQ(Prefs::GetInt("Timelevel"), 0);
+  EXPECT_EQ(Prefs::GetInt("Sizelevel"), 0);
+  EXPECT_TRUE(gm().isLevelCompleted());
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"LevelCompleted:True"}));
+}
+
+TEST_F(GameManagerTest, ALossKeepsTheLevelAndTheUpgrades) {
+  auto s = Start(1);
+  s->Frames(1);
+  Prefs::SetInt("Timelevel", 3);
+  platform::LogCapture log;
   gm().LevelComplete(false);
   EXPECT_EQ(Prefs::GetInt("level"), 0);
   EXPECT_EQ(Prefs::GetInt("Timelevel"), 3);
   EXPECT_FALSE(gm().isLevelCompleted());
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"LevelCompleted:False"}));
+}
 
-  gm().LevelComplete(true);
-  gm().LevelComplete(true);  // no guard: a second win counts again
-  EXPECT_EQ(Prefs::GetInt("level"), 2);
-  EXPECT_EQ(Prefs::GetInt("Timelevel"), 0);
-  EXPECT_EQ(Prefs::GetInt("Sizelevel"), 0);
-  EXPECT_TRUE(gm().isLevelCompleted());
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"LevelCompleted:False", "LevelCompleted:True",
-                                                   "LevelCompleted:True"}));
+// A second end in the same level (the food eaten as the fail check runs, K pressed twice) would
+// pay again and count another win or attempt: only the first one counts.
+TEST_F(GameManagerTest, ALevelEndsOnceAndLaterEndsAreIgnored) {
+  struct Case {
+    bool first, second;
+  };
+  for (Case c : {Case{true, true}, {true, false}, {false, true}, {false, false}}) {
+    SCOPED_TRACE(std::to_string(c.first) + " then " + std::to_string(c.second));
+    TempDir fresh;
+    Session s({spine_fixture::Boot(), Level("level1", [this] { return Plan(); })}, 1, fresh.path);
+    s.Frames(1);
+    Prefs::SetInt("Timelevel", 3);
+    platform::LogCapture log;
+    platform::AnalyticsCapture analytics;
+    gm().LevelComplete(c.first);
+    Prefs::SetInt("Timelevel", 3);
+    gm().LevelComplete(c.second);
+    EXPECT_EQ(Prefs::GetInt("level"), c.first ? 1 : 0);
+    EXPECT_EQ(Prefs::GetInt("Timelevel"), 3);
+    EXPECT_EQ(Prefs::GetInt("Attempt"), c.first ? 0 : 1);
+    EXPECT_EQ(gm().isLevelCompleted(), c.first);
+    EXPECT_EQ(log.lines().size(), 1u);
+    ASSERT_EQ(analytics.events().size(), 1u);
+    EXPECT_EQ(analytics.events()[0].name, c.first ? "level_completed" : "level_failed");
+  }
 }
 
 TEST_F(GameManagerTest, LoadNextLevelAfterALossReloadsAndAfterAWinStepsAndWraps) {
@@ -249,15 +281,14 @@ TEST_F(GameManagerTest, DebugKeysActEveryFrameInTheirOrder) {
   s->Frames(1);
   EXPECT_EQ(Prefs::GetInt("firstGamePlayed"), 1);
 
-  // K and L in one frame: the win comes first.
+  // K and L in one frame: the win comes first, and ends the level; later presses do nothing.
   s->Press(Key::L);
   s->Press(Key::K);
   s->Frames(1);
   s->Press(Key::K);
   s->Frames(2);
-  EXPECT_EQ(log.lines(), (std::vector<std::string>{"LevelCompleted:True", "LevelCompleted:False",
-                                                   "LevelCompleted:True"}));
-  EXPECT_EQ(Prefs::GetInt("level"), 2);
+  EXPECT_EQ(log.lines(), (std::vector<std::string>{"LevelCompleted:True"}));
+  EXPECT_EQ(Prefs::GetInt("level"), 1);
 }
 
 struct Listener {

@@ -99,23 +99,24 @@ TEST_F(SpineE2eTest, FreshStartPrintsTheSetUpOfTheOpenedLevelAndStoresOnlyMoney)
   EXPECT_EQ(Prefs(), "money\tint\t0\n");
 }
 
-TEST_F(SpineE2eTest, StartButtonThenTwoWinsRaiseTheLevelByTwo) {
+TEST_F(SpineE2eTest, StartButtonThenTwoWinsInOneLevelCountOnce) {
   std::string script = Script(
       "{\"t\": 0.2, \"tap\": \"StartButton\"}\n{\"t\": 0.5, \"key\": \"K\"}\n"
       "{\"t\": 0.8, \"key\": \"K\"}\n");
   RunResult r = Run("--headless --seconds 1.5 --input " + script);
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(Count(r.out, "LevelCompleted:True"), 2) << r.out;
+  EXPECT_EQ(Count(r.out, "LevelCompleted:True"), 1) << r.out;
   EXPECT_EQ(r.out.find("no UI object"), std::string::npos) << r.out;
-  EXPECT_NE(Prefs().find("level\tint\t2\n"), std::string::npos) << Prefs();
+  EXPECT_NE(Prefs().find("level\tint\t1\n"), std::string::npos) << Prefs();
 
-  // The tap started play once, with the levels won before it.
+  // The tap started play once, with the levels won before it, and the level ended once.
   std::ifstream analytics(data_ + "/analytics.jsonl");
   std::vector<nlohmann::json> events;
   for (std::string l; std::getline(analytics, l);) events.push_back(nlohmann::json::parse(l));
-  ASSERT_EQ(events.size(), 1u);
+  ASSERT_EQ(events.size(), 2u);
   EXPECT_EQ(events[0]["event"], "level_started");
   EXPECT_EQ(events[0]["data"]["levelsWon"], 0);
+  EXPECT_EQ(events[1]["event"], "level_completed");
 }
 
 TEST_F(SpineE2eTest, HoldingMForThreeFramesStoresThirtyCoins) {

@@ -1,15 +1,19 @@
 #include "ui/canvas_manager.h"
 
+#include <limits>
 #include <string>
 
+#include "economy/upgrade_manager.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/level_display.h"
 #include "game_flow/saturating.h"
 #include "game_flow/save_keys.h"
 #include "insects/insect_so.h"
+#include "platform/analytics.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
 #include "ui/bullet_slider.h"
+#include "ui/coin_explotion.h"
 #include "ui/fixed_number.h"
 #include "ui/tutorial.h"
 
@@ -19,6 +23,20 @@ using platform::Ease;
 using platform::GameObject;
 using platform::Prefs;
 namespace Tweens = platform::Tweens;
+
+namespace {
+
+// The share of the level's power that fired insects delivered to the food, in whole percent
+// (truncated); above 100 when upgrades raised the power past the level's total.
+int FoodConsumedPercent(const LevelDisplay& level) {
+  if (level.maxBulletPower <= 0.0f) return 0;
+  const double percent = double(level.firedPower) / double(level.maxBulletPower) * 100.0;
+  if (!(percent > 0.0)) return 0;
+  if (percent >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(percent);
+}
+
+}  // namespace
 
 void CanvasManager::Fields(platform::FieldList<CanvasManager>& f) {
   f.Add("moneyText", &CanvasManager::moneyText);
@@ -193,20 +211,117 @@ void CanvasManager::NotEnoughSizeText() {
 }
 
 void CanvasManager::LevelCompleteUi(bool isLevelCompleted) {
-  (void)isLevelCompleted;
-  // The end screen and its bookkeeping come with the level-end screen's own part of the game.
+  if (isLevelCompleted) {
+    platform::Analytics::LevelCompleted();
+  } else {
+    platform::Analytics::LevelFailed();
+  }
+  Prefs::SetInt(save_keys::kFirstGamePlayed, 1);
+  if (GameObject* bar = healthBar.Get()) Tweens::Scale(bar->transform(), glm::vec3(0.0f), 0.3f);
+  _isLevelCompleted = isLevelCompleted;
+  LevelDisplay* level = LevelDisplay::instance.Get();
+  // The layout's win and fail decorations follow the outcome.
+  if (GameObject* win = winVersion.Get()) win->SetActive(isLevelCompleted);
+  if (GameObject* fail = failVersion.Get()) fail->SetActive(!isLevelCompleted);
+  if (isLevelCompleted) {
+    InsectSO* unlocked = level ? level->bugToUnlock.Get() : nullptr;
+    if (platform::Image* picture = newBulletImage.Get(); picture && unlocked) {
+      picture->SetSprite(unlocked->sprite);
+    }
+    // The next level starts with no attempts and no stale best score.
+    Prefs::SetInt(save_keys::kAttempt, 0);
+    Prefs::SetFloat(save_keys::kMaxScore, 0.0f);
+    Prefs::SetFloat(save_keys::kMaxScoreSlider, 0.0f);
+    if (GameManager* manager = GameManager::instance.Get()) {
+      if (UpgradeManager* buttons = manager->upgradeManager.Get()) buttons->Reset();
+    }
+    if (GameObject* group = bulletRewardUi.Get()) {
+      group->SetActive(true);
+      group->transform().SetLocalScale(glm::vec3(0.0f));
+      Tweens::Scale(group->transform(), glm::vec3(1.0f), 0.8f)
+          .SetDelay(0.5f)
+          .SetEase(Ease::OutBounce);
+    }
+    // No weapon is left to earn.
+    if (Prefs::GetInt(save_keys::kUsingIndex) >= 2) {
+      if (GameObject* gauge = weaponRewardUi.Get()) gauge->SetActive(false);
+    }
+    if (platform::Text* coins = coinText.Get()) {
+      coins->SetText(std::to_string(level ? level->winCoinReward : 0));
+    }
+  } else {
+    if (platform::Text* coins = coinText.Get()) {
+      coins->SetText(std::to_string(level ? level->failCoinReward : 0));
+    }
+    if (GameObject* group = bulletRewardUi.Get()) group->SetActive(false);
+    if (GameObject* gauge = weaponRewardUi.Get()) gauge->SetActive(false);
+    if (GameObject* group = otherRewardsUi.Get()) group->SetActive(true);
+    const int attempts = Prefs::GetInt(save_keys::kAttempt);
+    Prefs::SetInt(save_keys::kAttempt,
+                  attempts < std::numeric_limits<int>::max() ? attempts + 1 : attempts);
+    if (platform::Text* headline = levelCompletedText.Get()) {
+      headline->SetText(std::to_string(level ? FoodConsumedPercent(*level) : 0) +
+                        "% FOOD \n CONSUMED ");
+    }
+    if (platform::Text* caption = rewardText.Get()) caption->gameObject().SetActive(false);
+    if (GameObject* group = otherRewardsUi.Get()) {
+      Tweens::LocalMove(group->transform(), glm::vec3(0.0f), 0.6f);
+      Tweens::Scale(group->transform(), glm::vec3(1.0f), 0.8f)
+          .From(glm::vec3(0.0f))
+          .SetEase(Ease::OutBounce);
+    }
+  }
+  if (platform::Text* caption = nextLevelButton.Get()) {
+    caption->SetText(isLevelCompleted ? "NEXT LEVEL" : "PLAY AGAIN");
+  }
+  if (GameObject* panel = endGamePanel.Get()) panel->SetActive(true);
 }
 
 void CanvasManager::LevelFailedUi() {
-  // Comes with the level-end screen's own part of the game.
+  if (GameObject* panel = endGamePanel.Get()) panel->SetActive(true);
 }
 
 void CanvasManager::ShowOtherRewardUi() {
-  // Comes with the level-end screen's own part of the game.
+  if (GameObject* group = bulletRewardUi.Get()) {
+    // A tap before the unlocked type has finished popping in must still put it away: its pop
+    // would otherwise go on and land it over the other rewards.
+    Tweens::KillTweensOf(group->transform());
+    Tweens::Scale(group->transform(), glm::vec3(0.0f), 0.3f).SetEase(Ease::OutBounce);
+  }
+  if (GameObject* group = otherRewardsUi.Get()) {
+    Tweens::KillTweensOf(group->transform());
+    group->SetActive(true);
+    Tweens::Scale(group->transform(), glm::vec3(1.0f), 0.6f)
+        .From(glm::vec3(0.0f))
+        .SetEase(Ease::OutBounce);
+  }
+  LevelDisplay* level = LevelDisplay::instance.Get();
+  platform::Image* gauge = newWeaponFillImage.Get();
+  if (level && level->isCompletingRewardWeapon) {
+    if (gauge) Tweens::Fill(*gauge, 1.0f, 1.0f);
+    Prefs::SetFloat(save_keys::kLastFillValue, 0.0f);
+    if (GameManager* manager = GameManager::instance.Get()) manager->UnlockNewWeapon();
+  } else {
+    if (gauge) Tweens::Fill(*gauge, 0.5f, 1.0f);
+    Prefs::SetFloat(save_keys::kLastFillValue, 0.5f);
+  }
 }
 
 void CanvasManager::ClaimRewardAndLoadNextLevel() {
-  // Comes with the level-end screen's own part of the game.
+  LevelDisplay* level = LevelDisplay::instance.Get();
+  const int reward = !level ? 0 : _isLevelCompleted ? level->winCoinReward : level->failCoinReward;
+  if (CoinExplotion* burst = CoinExplotion::Instance.Get()) {
+    // The burst pays and loads the next level, and refuses every start after its first.
+    burst->AddMoneyExplotion(reward);
+    return;
+  }
+  // A level without a coin burst still pays and moves on, once.
+  if (rewardClaimed_) return;
+  rewardClaimed_ = true;
+  if (GameManager* manager = GameManager::instance.Get()) {
+    manager->ChangeMoney(true, reward);
+    manager->LoadNextLevel();
+  }
 }
 
 void CanvasManager::StartTheGame() {

@@ -82,9 +82,14 @@ class CanvasManager : public platform::Component {
   void SecondStage();
   // Pops, shakes and hides the warning that the hole is too small.
   void NotEnoughSizeText();
+  // Opens the level-end screen in its win or loss shape and does the level end's bookkeeping:
+  // the first-game flag, the attempt count, the best score (cleared by a win).
   void LevelCompleteUi(bool isLevelCompleted);
+  // Shows the end screen as the layout has it.
   void LevelFailedUi();
+  // The win screen moves on from the unlocked insect to the coins and the weapon gauge.
   void ShowOtherRewardUi();
+  // The main button: the coin burst pays the reward and loads the next (or the same) level.
   void ClaimRewardAndLoadNextLevel();
   // The start button before play.
   void StartTheGame();
@@ -93,6 +98,8 @@ class CanvasManager : public platform::Component {
 
  private:
   platform::Tween moneyShake_;
+  // The reward of a level without a coin burst has been paid.
+  bool rewardClaimed_ = false;
   std::string fillValueScratch_;
 };
 

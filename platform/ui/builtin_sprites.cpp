@@ -352,6 +352,10 @@ std::vector<BuiltinSprite> BuiltinSprites() {
   out.push_back({"rounded_rect", 64, [] {
                    return Flat(64, BoxAt({0.5f, 0.5f}, {0.5f, 0.5f}, 0.2f));
                  }});
+  // Tighter corners than rounded_rect, for large panels such as a dialog card.
+  out.push_back({"card", kIconSize, [] {
+                   return Flat(kIconSize, BoxAt({0.5f, 0.5f}, {0.5f, 0.5f}, 0.07f));
+                 }});
   out.push_back({"star", kIconSize, [] {
                    std::vector<vec2> star;
                    for (int i = 0; i < 10; ++i) {

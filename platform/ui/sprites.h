@@ -4,7 +4,7 @@
 // more with Register.
 //
 // Built-in names:
-//   white, circle, ring, rounded_rect, star          flat white shapes, for tinting
+//   white, circle, ring, rounded_rect, card, star    flat white shapes, for tinting
 //   coin                                             a gold coin
 //   hand                                             a pointing hand for tutorials
 //   icon_time, icon_size, icon_speed                 upgrade-button icons (white, outlined)
