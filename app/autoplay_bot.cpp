@@ -116,6 +116,9 @@ std::string AutoplayLevelReport::Line() const {
                 Number(powerTotal).c_str(), sizeLevel, seconds);
   std::string line = buf;
   // Fragments of later stages go here, each as ", name value".
+  std::snprintf(buf, sizeof buf, ", upgrades time %d size %d power %d", upgrades.time,
+                upgrades.size, upgrades.power);
+  line += buf;
   return line;
 }
 
@@ -127,7 +130,8 @@ glm::vec2 DragForGroundDirection(glm::vec2 worldDirection, float yawDegrees) {
   return {worldDirection.x * c - worldDirection.y * s, worldDirection.x * s + worldDirection.y * c};
 }
 
-AutoplayBot::AutoplayBot(ReportSink sink) : sink_(std::move(sink)) {
+AutoplayBot::AutoplayBot(ReportSink sink, UpgradePolicy upgrades)
+    : sink_(std::move(sink)), shop_(upgrades) {
   game::EventManager::LevelStarted.Add(this, &AutoplayBot::OnLevelStarted);
 }
 
@@ -188,6 +192,7 @@ void AutoplayBot::BeginLevel(game::GameManager& manager, double now) {
   setAside_.clear();
   target_.Reset();
   holeRadius_ = -1.0f;
+  shop_.Reset();
 }
 
 void AutoplayBot::WaitForStart(platform::InputState& input, double now) {
@@ -198,6 +203,10 @@ void AutoplayBot::WaitForStart(platform::InputState& input, double now) {
   }
   Release(input);
   if (now < nextTap_) return;
+  // Upgrades first, through the same taps a person makes; play starts when shopping is over.
+  if (game::GameManager* shopper = game::GameManager::instance.Get()) {
+    if (shop_.Shop(*shopper, input, now)) return;
+  }
   game::GameManager* manager = game::GameManager::instance.Get();
   auto centre = StartButtonCentre(manager->gameObject().scene());
   if (!centre) return;
@@ -346,6 +355,7 @@ void AutoplayBot::FinishPlay(game::GameManager& manager) {
     report.powerTotal = level->maxBulletPower;
   }
   if (game::Player* hole = manager.player.Get()) report.sizeLevel = hole->currentUpgradeIndex;
+  report.upgrades = LevelsInForce(manager);
   report.seconds = std::max(0.0, phaseOneEnd_ - startTime_);
   reports_.push_back(report);
   if (sink_) sink_(report);

@@ -21,6 +21,7 @@
 #include <glm/vec2.hpp>
 
 #include "app/autoplay_path.h"
+#include "app/autoplay_shop.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 
@@ -41,8 +42,9 @@ struct AutoplayLevelReport {
   int insectsTotal = 0;
   float powerCollected = 0.0f;
   float powerTotal = 0.0f;
-  int sizeLevel = 0;   // the hole's size level (0 = the first)
-  double seconds = 0;  // game time from the start of play to the end of phase one
+  int sizeLevel = 0;       // the hole's size level (0 = the first)
+  double seconds = 0;      // game time from the start of play to the end of phase one
+  UpgradeLevels upgrades;  // bought levels in force during the level
 
   // "autoplay: level 1: insects 14/17, power 40/44, size 3, time 58.2 s"
   std::string Line() const;
@@ -64,7 +66,8 @@ class AutoplayBot {
     Done,            // phase two has begun: the level is reported
   };
 
-  explicit AutoplayBot(ReportSink sink = {});
+  // `upgrades`: what the bot buys before play (autoplay_shop.h).
+  explicit AutoplayBot(ReportSink sink = {}, UpgradePolicy upgrades = UpgradePolicy::Cheapest);
   ~AutoplayBot();
   AutoplayBot(const AutoplayBot&) = delete;
   AutoplayBot& operator=(const AutoplayBot&) = delete;
@@ -102,6 +105,7 @@ class AutoplayBot {
   void Release(platform::InputState& input);
 
   ReportSink sink_;
+  AutoplayShop shop_;
   std::vector<AutoplayLevelReport> reports_;
   Stage stage_ = Stage::Idle;
 

@@ -22,6 +22,7 @@ std::string UsageText() {
          "  --seed N                     random seed (default 1)\n"
          "  --input FILE                 scripted input, JSON lines\n"
          "  --autoplay                   a bot plays\n"
+         "  --bot-upgrades none|cheapest what the bot buys before play (default cheapest)\n"
          "  --scene N                    start at build index N\n"
          "  --data-dir DIR               where saved data lives\n"
          "  --window WxH                 window size in pixels (default 540x960)\n"
@@ -63,6 +64,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       o.prefs = true;
     } else if (a == "--autoplay") {
       o.autoplay = true;
+    } else if (a == "--bot-upgrades") {
+      if (!value(v)) return fail("--bot-upgrades needs a policy: none or cheapest");
+      o.botUpgrades = ParseUpgradePolicy(v);
+      if (!o.botUpgrades) return fail("--bot-upgrades: '" + v + "' is not none or cheapest");
     } else if (a == "--seconds") {
       double s = 0;
       if (!value(v)) return fail("--seconds needs a number of seconds");
@@ -128,6 +133,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
   }
   if (o.seconds && o.frames) return fail("--seconds and --frames exclude each other");
+  if (o.botUpgrades && !o.autoplay) return fail("--bot-upgrades needs --autoplay");
   if (o.screenshot && o.headless)
     return fail("--screenshot draws in a window; it excludes --headless");
   return result;

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "app/autoplay_shop.h"
+
 namespace app {
 
 struct Options {
@@ -18,6 +20,8 @@ struct Options {
   std::optional<std::string> inputFile;
   std::optional<std::string> dataDir;
   bool autoplay = false;
+  // --bot-upgrades: what the bot buys before play; cheapest when not given.
+  std::optional<UpgradePolicy> botUpgrades;
   std::optional<int> scene;
   // The window (ignored headless).
   int windowWidth = 540;

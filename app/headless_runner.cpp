@@ -22,10 +22,12 @@ int RunHeadless(const Options& options) {
   SessionExtras extras;
   std::unique_ptr<AutoplayBot> bot;
   if (options.autoplay) {
-    bot = std::make_unique<AutoplayBot>([](const AutoplayLevelReport& report) {
-      std::fflush(stdout);
-      std::fprintf(stderr, "%s\n", report.Line().c_str());
-    });
+    bot = std::make_unique<AutoplayBot>(
+        [](const AutoplayLevelReport& report) {
+          std::fflush(stdout);
+          std::fprintf(stderr, "%s\n", report.Line().c_str());
+        },
+        options.botUpgrades.value_or(UpgradePolicy::Cheapest));
     extras.inputSource = [&bot](platform::InputState& input) { bot->Feed(input); };
   }
   std::unique_ptr<GameSession> session =

@@ -80,9 +80,11 @@ int RunWindow(const Options& options) {
   // The bot's finger comes after the window's events, so it wins over a stray mouse.
   std::unique_ptr<AutoplayBot> bot;
   if (options.autoplay && !fixture) {
-    bot = std::make_unique<AutoplayBot>([](const AutoplayLevelReport& report) {
-      std::fprintf(stderr, "%s\n", report.Line().c_str());
-    });
+    bot = std::make_unique<AutoplayBot>(
+        [](const AutoplayLevelReport& report) {
+          std::fprintf(stderr, "%s\n", report.Line().c_str());
+        },
+        options.botUpgrades.value_or(UpgradePolicy::Cheapest));
   }
   extras.inputSource = [&window, &bot](platform::InputState& input) {
     window.ApplyInput(input);
