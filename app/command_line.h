@@ -42,6 +42,7 @@ struct ParseResult {
 };
 
 ParseResult ParseCommandLine(const std::vector<std::string>& args);
-std::string UsageText();
+std::string UsageText();    // --help
+std::string VersionText();  // --version: the version CMake's project() declares
 
 }  // namespace app

@@ -4,6 +4,7 @@
 
 #include "app/command_line.h"
 #include "app/content_commands.h"
+#include "app/content_location.h"
 #include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/prefs_command.h"
@@ -18,16 +19,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", parsed.error.c_str());
     return 2;
   }
-  const app::Options& options = parsed.options;
+  app::Options& options = parsed.options;
   if (options.help) {
     std::fputs(app::UsageText().c_str(), stdout);
     return 0;
   }
   if (options.version) {
-    std::printf("sinkhole %s\n", SINKHOLE_VERSION);
+    std::fputs(app::VersionText().c_str(), stdout);
     return 0;
   }
   if (options.prefs) return app::PrefsCommand(options);
+  if (!options.describe && !options.fixture) {
+    app::ContentLocation::Found content = app::ContentLocation::Find(
+        options.contentDir, app::ContentLocation::Environment::FromProcess());
+    if (!content.ok()) {
+      std::fprintf(stderr, "%s\n", content.error.c_str());
+      return 1;
+    }
+    options.contentDir = content.dir;
+  }
   if (options.checkContent) return app::CheckContentCommand(options);
   if (options.describe) return app::DescribeCommand(options);
   if (options.headless) return app::RunHeadless(options);

@@ -62,8 +62,15 @@ std::string LineTooLong() {
   return "a line longer than " + std::to_string(kMaxLineBytes) + " bytes";
 }
 
+// Appended piece by piece: GCC 12 at -O3 misreads `"\"" + std::string(...)` as an overlapping
+// copy (-Wrestrict).
 std::string Quoted(std::string_view name) {
-  return "\"" + std::string(name) + "\"";
+  std::string out;
+  out.reserve(name.size() + 2);
+  out += '"';
+  out += name;
+  out += '"';
+  return out;
 }
 
 // The fields each action may carry besides "t" and its own name.
