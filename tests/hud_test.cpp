@@ -447,7 +447,8 @@ TEST(HudScenes, TextsShownTogetherNeverOverlap) {
     };
     std::set<std::string> seen, reported;
     for (int frame = 0; frame < 60 * 10; ++frame) {
-      if (frame == 60 * 2 || frame == 60 * 3 + 30) popPower();
+      // Two pickups in a row, then two more apart.
+      if (frame == 60 || frame == 61 || frame == 60 * 2 || frame == 60 * 3 + 30) popPower();
       if (frame == 60 * 3 + 30) manager.player->SizeUp(false, true);
       session->Frame(platform::Time::kHeadlessFrameTime);
       std::vector<Ink> shown = ShownInk();

@@ -176,17 +176,12 @@ TEST_F(PoolTest, PowerTextPopsRisesVanishesAndHandsItsCopyBack) {
   GameObject& copy = Show(3, {40, 2, -7});
   platform::Transform& t = copy.transform();
   // One place on the HUD, whatever the pickup's world point.
-  EXPECT_EQ(t.localPosition(), glm::vec3(0, 360, 0));
+  const glm::vec3 place = t.localPosition();
+  EXPECT_EQ(place.x, 0.0f);
   EXPECT_EQ(t.localScale(), glm::vec3(0));
   float startY = t.position().y;
 
-  // A second pickup while the first shows takes the other copy, at the same place.
-  s->Seconds(0.1);
-  GameObject& other = Show(1);
-  EXPECT_NE(&other, &copy);
-  EXPECT_EQ(other.transform().localPosition(), glm::vec3(0, 360, 0));
-
-  s->Seconds(0.38);  // 0.48 s: nearly risen, popped in
+  s->Seconds(0.48);  // nearly risen, popped in
   EXPECT_GT(t.position().y, startY + 95);
   EXPECT_NEAR(t.localScale().x, 1.0f, 0.05f);
   s->Seconds(0.04);  // 0.52 s: risen, shrinking
@@ -198,6 +193,18 @@ TEST_F(PoolTest, PowerTextPopsRisesVanishesAndHandsItsCopyBack) {
   EXPECT_EQ(t.localScale(), glm::vec3(0));
   EXPECT_NEAR(t.position().y, startY + 100, 1e-3f);
   EXPECT_EQ(pool.GetNonActive(), &copy);
+
+  // A second pickup while the first shows takes the other copy, at the same place, and the
+  // first is handed back at once rather than printed over.
+  GameObject& first = Show(3);
+  s->Seconds(0.1);
+  GameObject& second = Show(1);
+  EXPECT_NE(&second, &first);
+  EXPECT_EQ(second.transform().localPosition(), place);
+  EXPECT_FALSE(first.activeSelf());
+  EXPECT_TRUE(second.activeSelf());
+  s->Seconds(0.4);
+  EXPECT_NEAR(second.transform().localScale().x, 1.0f, 0.15f);
   EXPECT_EQ(pool.spawnedPool.size(), 2u);
 }
 

@@ -8,6 +8,17 @@ namespace game {
 void PowerIncreaseUi::SetPowerText(glm::vec3 position, float power) {
   (void)position;
   platform::Transform& t = transform();
+  // Every text shows at the same place: a newer one takes over from those still showing, which
+  // would otherwise print over it.
+  if (platform::Transform* parent = t.parent()) {
+    for (int i = 0; i < parent->childCount(); ++i) {
+      platform::GameObject& other = parent->GetChild(i)->gameObject();
+      if (&other == &gameObject() || !other.activeSelf()) continue;
+      if (!other.GetComponent<PowerIncreaseUi>()) continue;
+      platform::Tweens::KillTweensOf(other.transform());
+      other.SetActive(false);
+    }
+  }
   // A copy taken back early (after ResetAll) may still have its last show's tweens running.
   platform::Tweens::KillTweensOf(t);
   // Just above the middle of the screen, where the hole is, and below the band of the size-up
