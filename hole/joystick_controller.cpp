@@ -1,5 +1,8 @@
 #include "hole/joystick_controller.h"
 
+#include <cmath>
+#include <limits>
+
 #include "game_flow/game_manager.h"
 #include "hole/player.h"
 #include "hole/player_input.h"
@@ -32,6 +35,31 @@ PlayerInput* JoystickController::FindPlayerInput() {
   return hole ? hole->GetComponent<PlayerInput>() : nullptr;
 }
 
+namespace {
+
+// Pointer positions may be anywhere a float reaches, and so far apart that their difference
+// overflows a float; the joystick works in doubles and never hands on a value that is not finite.
+glm::dvec3 Difference(const glm::vec3& a, const glm::vec3& b) {
+  const glm::dvec3 d = glm::dvec3(a) - glm::dvec3(b);
+  return std::isfinite(d.x) && std::isfinite(d.y) && std::isfinite(d.z) ? d : glm::dvec3(0.0);
+}
+
+glm::vec3 ToFloat(const glm::dvec3& v) {
+  const double limit = double(std::numeric_limits<float>::max());
+  return glm::vec3(glm::clamp(v, glm::dvec3(-limit), glm::dvec3(limit)));
+}
+
+// The knob's offset for a drag: the drag scaled by the sensitivity, at most `max` long.
+glm::vec2 KnobOffset(const glm::dvec3& drag, float sensitivity, float max) {
+  const glm::dvec2 offset = glm::dvec2(drag) * double(sensitivity) * double(max);
+  const double length = std::hypot(offset.x, offset.y);
+  if (!std::isfinite(length)) return glm::vec2(0.0f);
+  if (length > double(max)) return glm::vec2(offset / length * double(max));
+  return glm::vec2(offset);
+}
+
+}  // namespace
+
 void JoystickController::Update() {
   using platform::Input;
   using platform::kPrimaryButton;
@@ -50,18 +78,17 @@ void JoystickController::Update() {
   }
 
   if (Input::GetMouseButton(kPrimaryButton)) {
-    deltaMousePosition = (pointer - firstMousePosition) * sensitivity;
-    glm::vec2 offset(deltaMousePosition.x * max, deltaMousePosition.y * max);
-    if (glm::length(offset) > max) offset = glm::normalize(offset) * max;
-    const glm::vec3 knobPosition(offset, 0.0f);
+    const glm::dvec3 drag = Difference(pointer, firstMousePosition);
+    deltaMousePosition = ToFloat(drag * double(sensitivity));
+    const glm::vec3 knobPosition(KnobOffset(drag, sensitivity, max), 0.0f);
     if (knob) knob->transform().SetLocalPosition(knobPosition);
 
     if (base) {
       platform::Transform& baseTransform = base->transform();
       const glm::vec3 basePosition = baseTransform.position();
-      if (glm::distance(basePosition, pointer) >= minToMoveJoystick) {
+      if (glm::length(Difference(basePosition, pointer)) >= double(minToMoveJoystick)) {
         platform::Tweens::Move(baseTransform,
-                               basePosition + (pointer - firstMousePosition) * kFollowShare,
+                               ToFloat(glm::dvec3(basePosition) + drag * double(kFollowShare)),
                                kFollowDuration)
             .SetEase(platform::Ease::Linear);
         firstMousePosition = basePosition;

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <glm/gtx/string_cast.hpp>
 
 #include "app/game_session.h"
 #include "game_flow/event_manager.h"
@@ -276,6 +278,36 @@ TEST(FloatingJoystick, KnobStopsOnTheRimAndTheVectorKeepsItsDirection) {
     s.Move(press + c.drag);
     ExpectNear(KnobLocal(s.l), c.knob, 1e-3f, "knob");
     ExpectNear(s.l.player->_movement, c.movement, 1e-5f, "movement");
+  }
+}
+
+// Pointer positions at the ends of the float range (or not numbers at all, from a broken device)
+// never make the knob, the base, the movement vector or the hole non-finite.
+TEST(FloatingJoystick, PointersAtTheEdgesOfFloatNeverGiveANonFiniteVector) {
+  constexpr float kBig = std::numeric_limits<float>::max();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  auto finite = [](glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  };
+  struct Case {
+    const char* what;
+    glm::vec2 down, move;
+  };
+  for (const Case& c : {Case{"from +max to -max", {kBig, kBig}, {-kBig, -kBig}},
+                        Case{"from -max to +max on one axis", {-kBig, 0}, {kBig, 0}},
+                        Case{"to infinity", {500, 800}, {INFINITY, -INFINITY}},
+                        Case{"to not a number", {500, 800}, {nan, 3}}}) {
+    SCOPED_TRACE(c.what);
+    MovementSession s;
+    s.StartControl(5.0f);
+    s.Down(c.down);
+    s.Move(c.move);
+    s.Frames(3);
+    EXPECT_TRUE(finite(KnobLocal(s.l))) << glm::to_string(KnobLocal(s.l));
+    EXPECT_LE(glm::length(KnobLocal(s.l)), 100.0f + 1e-3f);
+    EXPECT_TRUE(finite(BasePosition(s.l))) << glm::to_string(BasePosition(s.l));
+    EXPECT_TRUE(finite(s.l.player->_movement)) << glm::to_string(s.l.player->_movement);
+    EXPECT_TRUE(finite(s.holePosition())) << glm::to_string(s.holePosition());
   }
 }
 
