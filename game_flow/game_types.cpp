@@ -11,6 +11,7 @@
 #include "game_flow/scene_loader.h"
 #include "game_flow/timer.h"
 #include "hole/fixed_joystick.h"
+#include "hole/gap_pull.h"
 #include "hole/input_handler.h"
 #include "hole/joystick_controller.h"
 #include "hole/mask_object.h"
@@ -54,6 +55,7 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   // The hole.
   types.Add<Player>();
   types.Add<PickupTrigger>();
+  types.Add<GapPull>();
   types.Add<UpgradeSO>();
   types.Add<OnChangePosition>();
   types.Add<MaskObject>();
