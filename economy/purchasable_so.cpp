@@ -15,8 +15,9 @@ void PurchasableSO::Fields(platform::FieldList<PurchasableSO>& f) {
       .PreferenceKeyPrefix(
           {save_keys::kUpgradeLevelSuffix.data(), save_keys::kIsUnlockedSuffix.data()});
   f.Add("isUnlocked", &PurchasableSO::isUnlocked);
-  f.Add("priceToUnlock", &PurchasableSO::priceToUnlock);
-  f.Add("pricesToUpgradeByLevel", &PurchasableSO::pricesToUpgradeByLevel).Required();
+  // A negative price would pay the player for the purchase.
+  f.Add("priceToUnlock", &PurchasableSO::priceToUnlock).Min(0);
+  f.Add("pricesToUpgradeByLevel", &PurchasableSO::pricesToUpgradeByLevel).Required().Min(0);
   f.Add("valuesByLevel", &PurchasableSO::valuesByLevel).Required();
 }
 
