@@ -20,6 +20,7 @@
 #include "hole/player.h"
 #include "insects/insect_display.h"
 #include "insects/insect_so.h"
+#include "phase_two/target_food.h"
 #include "platform/geometry/polygon_collider_2d.h"
 #include "platform/physics.h"
 #include "platform/prefs.h"
@@ -119,6 +120,11 @@ std::string AutoplayLevelReport::Line() const {
   std::snprintf(buf, sizeof buf, ", upgrades time %d size %d power %d", upgrades.time,
                 upgrades.size, upgrades.power);
   line += buf;
+  if (!outcome.empty()) {
+    std::snprintf(buf, sizeof buf, ", outcome %s, food %d%%, fired %d", outcome.c_str(),
+                  foodPercent, insectsFired);
+    line += buf;
+  }
   return line;
 }
 
@@ -171,8 +177,11 @@ void AutoplayBot::Feed(platform::InputState& input) {
       Release(input);
       if (PhaseTwoBegun(now)) {
         FinishPlay(*manager);
-        stage_ = Stage::Done;
+        stage_ = Stage::Firing;
       }
+      break;
+    case Stage::Firing:
+      Fire(*manager, input, now);
       break;
     case Stage::Idle:
     case Stage::Done:
@@ -182,6 +191,9 @@ void AutoplayBot::Feed(platform::InputState& input) {
 }
 
 void AutoplayBot::BeginLevel(game::GameManager& manager, double now) {
+  // A level left without an end by play (a debug key, a reload) still gets its line.
+  if (hasPending_) SendReport("unfinished");
+  fire_.Reset();
   level_ = manager.id();
   stage_ = Stage::WaitingToStart;
   nextTap_ = now + kLookBeforeTap;
@@ -357,6 +369,33 @@ void AutoplayBot::FinishPlay(game::GameManager& manager) {
   if (game::Player* hole = manager.player.Get()) report.sizeLevel = hole->currentUpgradeIndex;
   report.upgrades = LevelsInForce(manager);
   report.seconds = std::max(0.0, phaseOneEnd_ - startTime_);
+  pending_ = report;
+  hasPending_ = true;
+}
+
+void AutoplayBot::Fire(game::GameManager& manager, platform::InputState& input, double now) {
+  // Read while the level is this one: the share of its food eaten so far.
+  if (game::LevelDisplay* level = game::LevelDisplay::instance.Get()) {
+    if (game::TargetFood* food = level->target.Get()) pending_.foodPercent = food->GetPercent();
+  }
+  if (manager.levelEnded()) {
+    fire_.Release(input);
+    SendReport(manager.isLevelCompleted() ? "won" : "lost");
+    stage_ = Stage::Done;
+    return;
+  }
+  fire_.Feed(input, now);
+}
+
+void AutoplayBot::Finish() {
+  if (hasPending_) SendReport("unfinished");
+}
+
+void AutoplayBot::SendReport(const char* outcome) {
+  hasPending_ = false;
+  AutoplayLevelReport report = pending_;
+  report.outcome = outcome;
+  report.insectsFired = fire_.fired();
   reports_.push_back(report);
   if (sink_) sink_(report);
 }

@@ -8,8 +8,10 @@
 // the main camera's heading: dragging up moves the hole along it. When the only insects left are
 // ones it could not reach or ones already sinking without being counted, it wiggles the hole over
 // them. It lets go when phase one ends and reports the level once phase two has begun, so the
-// insects that drop in during the change of phase count. Phase two (firing) is not played: the
-// bot stands by until the next level scene.
+// insects that drop in during the change of phase count. In phase two it holds the fire buttons
+// one after the other until every insect it can fire is out (autoplay_fire.h), and when the level
+// ends by play it adds the outcome, the share of the food eaten and the insects fired to the
+// report and sends it. A run that stops before the level ends sends it as unfinished (Finish).
 //
 // Everything it decides comes from the game's state and game time, so the same seed and input
 // give the same play and the same report.
@@ -20,6 +22,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/autoplay_fire.h"
 #include "app/autoplay_path.h"
 #include "app/autoplay_shop.h"
 #include "platform/input.h"
@@ -45,8 +48,13 @@ struct AutoplayLevelReport {
   int sizeLevel = 0;       // the hole's size level (0 = the first)
   double seconds = 0;      // game time from the start of play to the end of phase one
   UpgradeLevels upgrades;  // bought levels in force during the level
+  // Phase two: "won", "lost", or "unfinished" when the run stopped first; empty before.
+  std::string outcome;
+  int foodPercent = 0;  // share of the food eaten, as the level-end screen shows it
+  int insectsFired = 0;
 
-  // "autoplay: level 1: insects 14/17, power 40/44, size 3, time 58.2 s"
+  // "autoplay: level 1: insects 14/17, power 40/44, size 3, time 58.2 s, outcome won,
+  // food 100%, fired 14"
   std::string Line() const;
 };
 
@@ -63,7 +71,8 @@ class AutoplayBot {
     WaitingToStart,  // a level scene before play: looking for the start button
     Playing,         // phase one
     ChangingPhase,   // phase one is over; the hole is frozen until phase two begins
-    Done,            // phase two has begun: the level is reported
+    Firing,          // phase two has begun: holding the fire buttons
+    Done,            // the level has ended and is reported
   };
 
   // `upgrades`: what the bot buys before play (autoplay_shop.h).
@@ -75,6 +84,10 @@ class AutoplayBot {
   // Reads the game as the last frame left it and puts this frame's pointer into `input`. Call
   // once a frame from the session's input source, after any other source.
   void Feed(platform::InputState& input);
+
+  // Sends the report of a level still being played, as unfinished; the runner calls it when
+  // the run stops.
+  void Finish();
 
   Stage stage() const { return stage_; }
   const std::vector<AutoplayLevelReport>& reports() const { return reports_; }
@@ -88,6 +101,8 @@ class AutoplayBot {
   bool PhaseOneOver(game::GameManager& manager, const game::Player& hole);
   bool PhaseTwoBegun(double now) const;
   void FinishPlay(game::GameManager& manager);
+  void Fire(game::GameManager& manager, platform::InputState& input, double now);
+  void SendReport(const char* outcome);
 
   float HoleRadius(const game::Player& hole) const;
   bool Swallowable(const game::InsectDisplay& insect, int sizeLevel, double now) const;
@@ -116,6 +131,10 @@ class AutoplayBot {
   int levelNumber_ = 0;
   bool holeWasRunning_ = false;
   double phaseOneEnd_ = 0;
+  // Phase one's figures, sent when the level ends.
+  AutoplayLevelReport pending_;
+  bool hasPending_ = false;
+  AutoplayFire fire_;
 
   // Tapping the start button: press one frame, release the next.
   bool tapHeld_ = false;

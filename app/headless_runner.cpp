@@ -51,6 +51,8 @@ int RunHeadless(const Options& options) {
       return 1;
     }
   }
+  // A level still being played when the run stops is reported as it stands.
+  if (bot) bot->Finish();
   std::fflush(stdout);
   if (options.dumpState) {
     const platform::Scene* scene = platform::SceneManager::Instance().activeScene();

@@ -37,6 +37,7 @@
 #include "ui/canvas_manager.h"
 #include "ui/coin_explotion.h"
 #include "ui/hide_on_level_start.h"
+#include "ui/interact_button_binding.h"
 #include "ui/pool_object.h"
 #include "ui/power_increase_ui.h"
 #include "ui/score_panel_display.h"
@@ -85,6 +86,7 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   // Screens and HUD.
   types.Add<CanvasManager>();
   types.Add<CanvasButtonBinding>();
+  types.Add<InteractButtonBinding>();
   types.Add<CoinExplotion>();
   types.Add<HideOnLevelStart>();
   types.Add<Tutorial>();

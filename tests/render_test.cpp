@@ -243,6 +243,8 @@ TEST(ProceduralMeshTest, ShapesFaceOutwardsWithUnitNormals) {
   EXPECT_NEAR(size("Capsule").y, 2.0f, 1e-5f);
   EXPECT_NEAR(size("Cylinder").x, 1.0f, 1e-3f);
   EXPECT_NEAR(size("Plane").z, 10.0f, 1e-5f);
+  EXPECT_EQ(size("Wedge"), glm::vec3(1.0f));
+  EXPECT_TRUE(ProceduralMeshes::Builtin("Wedge")->closed());
   EXPECT_TRUE(ProceduralMeshes::Builtin("Cube")->closed());
   EXPECT_FALSE(ProceduralMeshes::Builtin("Plane")->closed());
   EXPECT_GT(ProceduralMeshes::Builtin("Disc")->normals()[0].y, 0.99f);

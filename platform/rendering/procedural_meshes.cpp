@@ -126,6 +126,32 @@ std::shared_ptr<Mesh> ProceduralMeshes::Box(glm::vec3 size) {
   return mesh;
 }
 
+std::shared_ptr<Mesh> ProceduralMeshes::Wedge() {
+  auto mesh = std::make_shared<Mesh>("Wedge");
+  Builder b(*mesh);
+  const glm::vec3 tip(0, 0, -0.5f), left(-0.5f, 0, 0.5f), right(0.5f, 0, 0.5f);
+  const glm::vec3 up(0, 0.5f, 0);
+  // Top and bottom.
+  for (float sign : {-1.0f, 1.0f}) {
+    const glm::vec3 n(0, sign, 0);
+    b.Triangle(b.Vertex(tip + sign * up, n, Colour::White()),
+               b.Vertex(left + sign * up, n, Colour::White()),
+               b.Vertex(right + sign * up, n, Colour::White()));
+  }
+  // The two long sides and the back, each flat.
+  const glm::vec3 corners[3] = {tip, right, left};
+  for (int i = 0; i < 3; ++i) {
+    const glm::vec3 a = corners[i], c = corners[(i + 1) % 3];
+    const glm::vec3 n = glm::normalize(glm::cross(glm::vec3(0, 1, 0), c - a)) * -1.0f;
+    const glm::vec3 out = glm::dot(n, (a + c) * 0.5f) >= 0 ? n : -n;
+    b.Quad(b.Vertex(a - up, out, Colour::White()), b.Vertex(c - up, out, Colour::White()),
+           b.Vertex(c + up, out, Colour::White()), b.Vertex(a + up, out, Colour::White()));
+  }
+  mesh->SetClosed(true);
+  mesh->Finish();
+  return mesh;
+}
+
 std::shared_ptr<Mesh> ProceduralMeshes::Sphere(float radius, int rings, int segments) {
   auto mesh = std::make_shared<Mesh>("Sphere");
   Builder b(*mesh);
@@ -383,6 +409,8 @@ std::shared_ptr<Mesh> ProceduralMeshes::Builtin(std::string_view name) {
     mesh = Plane();
   else if (name == "Quad")
     mesh = Quad();
+  else if (name == "Wedge")
+    mesh = Wedge();
   else if (name == "Ant")
     mesh = Insect({B::Ant, P::Plain});
   else if (name == "Beetle" || name == "Insect")
@@ -401,8 +429,8 @@ std::shared_ptr<Mesh> ProceduralMeshes::Builtin(std::string_view name) {
 
 const std::vector<std::string_view>& ProceduralMeshes::BuiltinNames() {
   static const std::vector<std::string_view> names = {
-      "Cube", "Sphere", "Capsule", "Cylinder", "Disc",        "Plane", "Quad",
-      "Ant",  "Beetle", "Ladybug", "Bee",      "Caterpillar", "Insect"};
+      "Cube",  "Sphere", "Capsule", "Cylinder", "Disc", "Plane",       "Quad",
+      "Wedge", "Ant",    "Beetle",  "Ladybug",  "Bee",  "Caterpillar", "Insect"};
   return names;
 }
 
