@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs every Debian package that building, testing, benchmarking and running the game need.
+# Installs every Debian package that building, testing, benchmarking, packaging and running the
+# game need (help2man writes the man page; dpkg-dev and file let CPack name the package's library
+# dependencies; desktop-file-utils checks the desktop entry).
 # Idempotent, and quick when everything is already there: apt is only asked when a package is
 # missing.
 set -euo pipefail
@@ -12,6 +14,7 @@ packages=(
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev libtweeny-dev
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri mesa-utils
   clang libclang-rt-14-dev
+  help2man dpkg-dev file desktop-file-utils
 )
 
 missing=()

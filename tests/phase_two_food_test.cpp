@@ -145,7 +145,9 @@ TEST(TargetFoodTest, TheMealEatsWholePiecesWhilePowerLastsAndBitesTheNext) {
     EXPECT_NEAR(world.y, 0.8f, 1e-3f);
     EXPECT_NEAR(world.z, 0.8f, 1e-3f);
     EXPECT_NEAR(carried->transform().localPosition().y, ant.pieceCarryHeight, 1e-4f);
-    if (c.taken == 2) EXPECT_NEAR(pieces[1]->transform().localScale().x, 0.0f, 1e-4f);
+    if (c.taken == 2) {
+      EXPECT_NEAR(pieces[1]->transform().localScale().x, 0.0f, 1e-4f);
+    }
   }
 }
 

@@ -175,7 +175,9 @@ TEST_F(UpgradeTest, AStoredLevelOutsideTheListReadsAsTheNearestLevel) {
     EXPECT_EQ(timeItem->GetUpgradeLevel(), reads);
     EXPECT_EQ(Label(time.display->disabledLevelText), "Time LVL." + std::to_string(reads + 1));
     EXPECT_FLOAT_EQ(timer().remainingDuration(), 30.0f + timeItem->valuesByLevel[reads]);
-    if (reads == 2) EXPECT_FALSE(timeItem->Upgrade());
+    if (reads == 2) {
+      EXPECT_FALSE(timeItem->Upgrade());
+    }
     EXPECT_EQ(money(), 1000);
   }
 }
