@@ -1,6 +1,5 @@
 #include "ui/canvas_manager.h"
 
-#include <limits>
 #include <string>
 
 #include "economy/upgrade_manager.h"
@@ -9,6 +8,7 @@
 #include "game_flow/saturating.h"
 #include "game_flow/save_keys.h"
 #include "insects/insect_so.h"
+#include "phase_two/target_food.h"
 #include "platform/analytics.h"
 #include "platform/prefs.h"
 #include "platform/tween.h"
@@ -23,20 +23,6 @@ using platform::Ease;
 using platform::GameObject;
 using platform::Prefs;
 namespace Tweens = platform::Tweens;
-
-namespace {
-
-// The share of the level's power that fired insects delivered to the food, in whole percent
-// (truncated); above 100 when upgrades raised the power past the level's total.
-int FoodConsumedPercent(const LevelDisplay& level) {
-  if (level.maxBulletPower <= 0.0f) return 0;
-  const double percent = double(level.firedPower) / double(level.maxBulletPower) * 100.0;
-  if (!(percent > 0.0)) return 0;
-  if (percent >= double(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
-  return static_cast<int>(percent);
-}
-
-}  // namespace
 
 void CanvasManager::Fields(platform::FieldList<CanvasManager>& f) {
   f.Add("moneyText", &CanvasManager::moneyText);
@@ -256,12 +242,10 @@ void CanvasManager::LevelCompleteUi(bool isLevelCompleted) {
     if (GameObject* group = bulletRewardUi.Get()) group->SetActive(false);
     if (GameObject* gauge = weaponRewardUi.Get()) gauge->SetActive(false);
     if (GameObject* group = otherRewardsUi.Get()) group->SetActive(true);
-    const int attempts = Prefs::GetInt(save_keys::kAttempt);
-    Prefs::SetInt(save_keys::kAttempt,
-                  attempts < std::numeric_limits<int>::max() ? attempts + 1 : attempts);
+    Prefs::SetInt(save_keys::kAttempt, SaturatingAdd(Prefs::GetInt(save_keys::kAttempt), 1));
     if (platform::Text* headline = levelCompletedText.Get()) {
-      headline->SetText(std::to_string(level ? FoodConsumedPercent(*level) : 0) +
-                        "% FOOD \n CONSUMED ");
+      TargetFood* food = level ? level->target.Get() : nullptr;
+      headline->SetText(std::to_string(food ? food->GetPercent() : 0) + "% FOOD \n CONSUMED ");
     }
     if (platform::Text* caption = rewardText.Get()) caption->gameObject().SetActive(false);
     if (GameObject* group = otherRewardsUi.Get()) {
