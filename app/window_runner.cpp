@@ -9,6 +9,7 @@
 
 #include "app/autoplay_bot.h"
 #include "app/content_commands.h"
+#include "app/frame_pacer.h"
 #include "app/game_session.h"
 #include "app/render_fixtures.h"
 #include "app/renderer.h"
@@ -17,6 +18,7 @@
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/debug_guides.h"
 #include "platform/physics/physics_world.h"
+#include "platform/rendering/before_draw.h"
 #include "platform/rendering/screen.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
@@ -99,42 +101,55 @@ int RunWindow(const Options& options) {
     return exitCode;
   }
 
-  platform::Engine& engine = session->engine();
   platform::UiSystem& ui = platform::UiSystem::Instance();
   ui.SetScreenSize(glm::vec2(pixels));
-  engine.AddHook(platform::FramePhase::EndOfFrame, [&](double) {
+  const auto draw = [&] {
+    // What the frame shows is built from where things stand now, after the last game frame.
+    platform::BeforeDraw::Run();
     if (options.debugDraw) renderer.SetDebugLines(CollectDebugLines());
     glm::ivec2 size = window.drawableSize();
     renderer.Render(size.x, size.y, &ui.drawList());
-  });
+  };
 
-  long frames = -1;  // until the window closes
+  long frames = -1;  // game frames until the window closes
   if (options.frames) frames = *options.frames;
   if (options.seconds) {
     frames = long(std::ceil(*options.seconds / platform::Time::kHeadlessFrameTime - 1e-6));
   }
   if (screenshot && frames < 0) frames = 1;
 
+  // The game runs the headless runner's fixed frames here too, as many as real time asks for;
+  // a screenshot runs exactly one per drawn frame.
+  FramePacer pacer(platform::Time::kHeadlessFrameTime);
   const uint64_t ticksPerSecond = SDL_GetPerformanceFrequency();
   uint64_t last = SDL_GetPerformanceCounter();
   int result = 0;
-  for (long frame = 0; (frames < 0 || frame < frames) && !window.quitRequested(); ++frame) {
+  long frame = 0;
+  bool first = true;
+  while ((frames < 0 || frame < frames) && !window.quitRequested() && result == 0) {
     uint64_t start = SDL_GetPerformanceCounter();
     window.PumpEvents();
     pixels = window.drawableSize();
     platform::Screen::SetSize(pixels.x, pixels.y);
     ui.SetScreenSize(glm::vec2(pixels));
-    double dt = platform::Time::kHeadlessFrameTime;
-    if (!screenshot) dt = std::min(kLongestFrame, double(start - last) / double(ticksPerSecond));
-    if (!screenshot && frame == 0) dt = platform::Time::kHeadlessFrameTime;
-    last = start;
-    session->Frame(dt);
-    if (auto failure = session->TakeFailure()) {
-      std::fprintf(stderr, "%s\n", failure->c_str());
-      result = 1;
-      break;
+    int run = 1;
+    if (!screenshot && !first) {
+      run = pacer.Advance(std::min(kLongestFrame, double(start - last) / double(ticksPerSecond)));
     }
-    if (screenshot && frame == frames - 1) {
+    first = false;
+    last = start;
+    if (frames >= 0) run = int(std::min<long>(run, frames - frame));
+    for (int i = 0; i < run; ++i, ++frame) {
+      session->Frame(pacer.frameTime());
+      if (auto failure = session->TakeFailure()) {
+        std::fprintf(stderr, "%s\n", failure->c_str());
+        result = 1;
+        break;
+      }
+    }
+    if (result != 0) break;
+    draw();
+    if (screenshot && frame == frames) {
       glm::ivec2 size = window.drawableSize();
       if (!WritePng(*options.screenshot, size.x, size.y, ReadFramebuffer(size.x, size.y), error)) {
         std::fprintf(stderr, "sinkhole: %s\n", error.c_str());

@@ -1,9 +1,14 @@
 #include "hole/on_change_position.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <string>
 
 #include "insects/insect_display.h"
 #include "platform/log.h"
+#include "platform/rendering.h"
+#include "platform/rendering/before_draw.h"
 
 namespace game {
 namespace {
@@ -43,21 +48,75 @@ void OnChangePosition::Start() {
   }
 }
 
+void OnChangePosition::OnEnable() {
+  platform::BeforeDraw::Add(this, &OnChangePosition::DrawCut);
+}
+
+void OnChangePosition::OnDisable() {
+  platform::BeforeDraw::Remove(this, &OnChangePosition::DrawCut);
+}
+
 void OnChangePosition::FixedUpdate() {
   platform::Transform& t = transform();
   if (!t.hasChanged()) return;
   t.SetHasChanged(false);
 
-  platform::PolygonCollider2D* hole = hole2DCollider.Get();
-  if (!hole || !ground2DCollider || !GeneraterMeshCollider) return;
-  const glm::vec3 at = t.position();
-  platform::Transform& outline = hole->transform();
-  outline.SetPosition({at.x, at.z, 0.0f});
-  outline.SetLocalScale(t.localScale() * initialScale);
-
+  if (!hole2DCollider || !ground2DCollider || !GeneraterMeshCollider) return;
+  PlaceOutline();
   MakeHole2D();
   Make3DMeshCollider();
   ++_rebuildCount;
+}
+
+void OnChangePosition::PlaceOutline() {
+  const platform::Transform& t = transform();
+  const glm::vec3 at = t.position();
+  platform::Transform& outline = hole2DCollider->transform();
+  outline.SetPosition({at.x, at.z, 0.0f});
+  // The outline at the cutter's world scale: the gap is the drawn hole's size through every
+  // tween of the hole's scale (a size-up's dip and growth, the bought size's in-between step).
+  // initialScale follows the size level but is not applied on top, which would square it.
+  const glm::vec3 scale = t.lossyScale();
+  outline.SetLocalScale({scale.x, scale.z, 1.0f});
+}
+
+void OnChangePosition::DrawCut() {
+  platform::MeshCollider* cut = GeneraterMeshCollider.Get();
+  if (!hole2DCollider || !ground2DCollider || !cut) return;
+  if (!cut->GetComponent<platform::MeshRenderer>()) return;
+  const uint64_t version = transform().worldVersion();
+  if (_drawn && version == _drawnVersion) return;
+  _drawn = true;
+  _drawnVersion = version;
+  // Path 1 then holds this frame's outline; the next physics step in which the hole has moved
+  // writes the same and rebuilds the collider from it.
+  PlaceOutline();
+  MakeHole2D();
+  ground2DCollider->CreateMesh(true, true, _drawnMesh);
+  platform::MeshFilter* filter = cut->GetComponent<platform::MeshFilter>();
+  if (!filter) filter = &cut->gameObject().AddComponent<platform::MeshFilter>();
+  filter->SetMeshData(_drawnMesh);
+}
+
+float OnChangePosition::GapRadius() const {
+  const platform::PolygonCollider2D* hole = hole2DCollider.Get();
+  if (!hole || hole->pathCount() == 0) return 0.0f;
+  float reach = 0.0f;
+  for (glm::vec2 p : hole->GetPath(0)) reach = std::max(reach, glm::length(p));
+  const glm::vec3 scale = transform().lossyScale();
+  return reach * std::max(std::abs(scale.x), std::abs(scale.z));
+}
+
+bool OnChangePosition::GroundBounds(glm::vec2& min, glm::vec2& max) const {
+  const platform::PolygonCollider2D* ground = ground2DCollider.Get();
+  if (!ground || ground->pathCount() == 0 || ground->GetPath(0).empty()) return false;
+  min = glm::vec2(std::numeric_limits<float>::max());
+  max = -min;
+  for (glm::vec2 p : ground->GetPath(0)) {
+    min = glm::min(min, p);
+    max = glm::max(max, p);
+  }
+  return true;
 }
 
 void OnChangePosition::MakeHole2D() {

@@ -11,17 +11,18 @@
 //     Path 1 belongs to the cutter. -> ground2DCollider.
 //   - Cut ground: an object at (0, h, 0), Euler (90, 0, 0), scale 1, with a MeshCollider (not
 //     convex) and no Rigidbody: the turn lays the 2D plane on the ground, 2D X on world X and
-//     2D Y on world Z. A MeshRenderer on it without a MeshFilter draws the cut ground as bodies
-//     collide with it, gap included (a pitDepth gives the dark pit). -> GeneraterMeshCollider.
+//     2D Y on world Z. A MeshRenderer on it draws the cut ground, gap included (a pitDepth gives
+//     the dark pit): before each drawn frame the cutter gives it a MeshFilter with the shape
+//     of that frame's outline. -> GeneraterMeshCollider.
 //   - Hole outline: an object of its own, outside the hole's hierarchy and not under the ground
 //     outline (a root), with a PolygonCollider2D whose path 0 is the hole's outline around its
-//     own origin (32 to 64 points keep a rebuild cheap). The cutter moves it to (x, z, 0) of the
-//     hole and scales it by the cutter's local scale times initialScale. -> hole2DCollider.
-//   - The cutter: this component on a child of the hole with local scale 1 (the child's world
-//     scale follows the hole, its local scale stays 1, so the outline is scaled by initialScale
-//     alone, which the hole sets to its size level's baseSize: the gap grows in step with the
-//     hole's mask; on the hole's own object it would grow with the square of baseSize). The
-//     cutting trigger sits on the same object: a trigger collider about as wide as the hole's
+//     own origin at the hole's scale 1 (32 to 64 points keep a rebuild cheap). The cutter moves
+//     it to (x, z, 0) of the hole and scales it by the cutter's world scale (X and Z), so the gap
+//     follows the hole's drawn size step by step. -> hole2DCollider.
+//   - The cutter: this component on the hole or on a child of it (a child keeps the trigger
+//     and its reports apart from the hole's other volumes). initialScale is kept at the size
+//     level's baseSize by the hole but does not scale the cut. The cutting trigger sits on the
+//     cutter's object: a trigger collider about as wide as the hole's
 //     outline (insects told to fall on the rim of a wider one stay there) and reaching from below
 //     the plain ground's bottom (a body that leaves it while still inside the ground box is
 //     switched back and pushed out of the box) to above the tallest insect. That object should
@@ -36,6 +37,7 @@
 // moving hole allocates nothing once they have grown to size (a hole that crosses the ground's
 // outline goes through the clipping library, which allocates).
 
+#include <cstdint>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -63,6 +65,8 @@ class OnChangePosition : public platform::Component {
   platform::Weak<platform::PolygonCollider2D> hole2DCollider;
   platform::Weak<platform::PolygonCollider2D> ground2DCollider;
   platform::Weak<platform::MeshCollider> GeneraterMeshCollider;
+  // The size level's baseSize (the hole keeps it so); the cut itself follows the cutter's world
+  // scale.
   float initialScale = 0.5f;
   platform::Weak<platform::Collider> GroundCollider;
 
@@ -74,6 +78,8 @@ class OnChangePosition : public platform::Component {
     f.Add("GroundCollider", &OnChangePosition::GroundCollider);
   }
 
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void FixedUpdate() override;
   void OnTriggerEnter(platform::Collider& other) override;
@@ -81,10 +87,22 @@ class OnChangePosition : public platform::Component {
 
   // How many times the cut ground was rebuilt since the component was made.
   int rebuildCount() const { return _rebuildCount; }
+  // The gap's radius about the cutter, in world units, at the cutter's present scale: the
+  // outline's farthest point (0 without an outline).
+  float GapRadius() const;
+  // The ground outline's bounding box in world X / Z (path 0 of the ground outline, which sits at
+  // the origin); false without an outline.
+  bool GroundBounds(glm::vec2& min, glm::vec2& max) const;
 
  private:
+  // Moves and scales the outline to the cutter as it stands now.
+  void PlaceOutline();
   void MakeHole2D();
   void Make3DMeshCollider();
+  // Before a frame is drawn: the drawn cut ground from the outline of this frame, so the drawn
+  // gap never trails the drawn hole (the collider is rebuilt in physics steps, which run before
+  // the hole moves in a frame and not in every frame).
+  void DrawCut();
   // Off the plain ground and onto the cut one (`toCut`), or back.
   void SwitchGround(platform::Collider& other, bool toCut);
 
@@ -93,6 +111,9 @@ class OnChangePosition : public platform::Component {
   platform::MeshData GeneratedMesh;
   std::vector<glm::vec2> _holePoints;  // the hole's outline in world X / Z
   int _rebuildCount = 0;
+  platform::MeshData _drawnMesh;
+  uint64_t _drawnVersion = 0;  // the cutter's world version the drawn mesh was built for
+  bool _drawn = false;
 };
 
 }  // namespace game

@@ -1,9 +1,14 @@
 #include "insects/insect_display.h"
 
+#include <algorithm>
+
 #include <glm/geometric.hpp>
 
 #include "game_flow/event_manager.h"
+#include "game_flow/game_manager.h"
 #include "game_flow/level_display.h"
+#include "hole/on_change_position.h"
+#include "hole/player.h"
 #include "insects/insect_so.h"
 #include "insects/snake.h"
 #include "insects/snake_point.h"
@@ -102,7 +107,48 @@ void InsectDisplay::ChooseColliders() {
   }
 }
 
+namespace {
+
+// Far below every ground and pit floor: a body this low has left the world.
+constexpr float kBelowWorld = -10.0f;
+
+// The last guard against a lost insect. One that went down through the gap is counted by the
+// hole and put back into the pit below the gap; any other is set down on the ground again,
+// just inside its edge nearest to where it went off, at rest.
+void ReturnFromBelowWorld(InsectDisplay& insect) {
+  Transform& t = insect.transform();
+  glm::vec3 at = t.position();
+  GameManager* manager = GameManager::instance.Get();
+  game::Player* hole = manager ? manager->player.Get() : nullptr;
+  const OnChangePosition* cutter = hole ? hole->onChangePosition.Get() : nullptr;
+  const glm::vec3 centre = hole ? hole->transform().position() : glm::vec3(at.x, 0.0f, at.z);
+  const glm::vec2 offCentre(at.x - centre.x, at.z - centre.z);
+  const float gap = cutter ? cutter->GapRadius() : 0.0f;
+  if (hole && glm::length(offCentre) < gap) {
+    hole->PickUp(insect);
+    at = centre - glm::vec3(0.0f, 1.0f, 0.0f);
+  } else {
+    // Set down half a unit above the ground the hole slides on.
+    constexpr float kInset = 1.0f;
+    glm::vec2 low, high;
+    if (cutter && cutter->GroundBounds(low, high)) {
+      at.x = std::clamp(at.x, low.x + kInset, std::max(low.x + kInset, high.x - kInset));
+      at.z = std::clamp(at.z, low.y + kInset, std::max(low.y + kInset, high.y - kInset));
+    }
+    at.y = centre.y + 0.5f;
+  }
+  t.SetPosition(at);
+  t.SetEulerAngles({0.0f, t.eulerAngles().y, 0.0f});
+  if (Rigidbody* body = insect.rigidbody.Get()) {
+    body->SetVelocity(glm::vec3(0.0f));
+    body->SetAngularVelocity(glm::vec3(0.0f));
+  }
+}
+
+}  // namespace
+
 void InsectDisplay::Update() {
+  if (transform().position().y < kBelowWorld) ReturnFromBelowWorld(*this);
   Animator* a = animator.Get();
   NavMeshAgent* agent = _agent.Get();
   if (!a || !agent) return;

@@ -27,12 +27,14 @@ struct RigFixture : ::testing::Test {
                                               rig = &root.AddComponent<CameraFollowRig>();
                                               rig->target = target;
                                               rig->SetEnabled(false);
-                                              s.CreateGameObject("Pivot", &root.transform());
+                                              // As the levels build it: the main camera
+                                              // first, the pivot that phase two turns second.
                                               GameObject& cam = s.CreateGameObject(
                                                   "Main Camera", &root.transform());
                                               cam.SetTag("MainCamera");
                                               camera = &cam.transform();
                                               camera->SetLocalPosition({0, 10, -8});
+                                              s.CreateGameObject("Pivot", &root.transform());
                                             }}});
     SceneManager::Instance().LoadSceneNow(0);
   }
@@ -73,7 +75,7 @@ TEST_F(RigFixture, StaysStillUntilEnabledThenConvergesWithoutOvershoot) {
   EXPECT_NEAR(cam.x, 6.0f, 0.02f);
   EXPECT_NEAR(cam.y, 14.0f, 0.02f);
   EXPECT_NEAR(cam.z, -3.0f, 0.02f);
-  EXPECT_EQ(camera->parent()->GetChild(1), camera);
+  EXPECT_EQ(camera->parent()->GetChild(0), camera);
 }
 
 TEST_F(RigFixture, FollowsAMovingTargetAndKeepsAStartOffsetWhenAsked) {

@@ -41,7 +41,8 @@ PolygonCollider2D::Path Circle(float r, int n) {
 // A level's ground as the cutter wants it (see on_change_position.h): the plain ground box with
 // its top at y = 0, the ground outline at the origin, the cut ground turned onto the XZ plane,
 // the hole's outline on an object of its own, and the hole: the cutter with its trigger, scaled
-// 2 so that the unit-circle outline at initialScale 0.5 cuts a gap of radius 1.
+// 2 so that the outline of radius 0.5 cuts a gap of radius 1 (the outline at the cutter's world
+// scale).
 struct CutterFixture : ::testing::Test {
   Engine engine;
   Scene* scene = nullptr;
@@ -70,7 +71,7 @@ struct CutterFixture : ::testing::Test {
     cut = &cutObject.AddComponent<MeshCollider>();
     hole2d = &scene->CreateGameObject("holeOutline")
                   .AddComponent<PolygonCollider2D>(
-                      std::vector<PolygonCollider2D::Path>{Circle(1.0f, 48)});
+                      std::vector<PolygonCollider2D::Path>{Circle(0.5f, 48)});
 
     rig = &scene->CreateGameObject("rig");
     hole = &scene->CreateGameObject("hole", &rig->transform());
@@ -190,13 +191,15 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  {kParked.x, kParked.z},
                                  1.5f},
-                      ChangeCase{"initial_scale_with_a_scale",
+                      // The size level's baseSize lands in initialScale as the hole takes
+                      // it on; the gap is not scaled by it a second time.
+                      ChangeCase{"size_level_scale_not_squared",
                                  [](CutterFixture& f) {
-                                   f.cutter->initialScale = 1.0f;
+                                   f.cutter->initialScale = 2.5f;
                                    f.hole->transform().SetLocalScale(glm::vec3(2.5f));
                                  },
                                  {kParked.x, kParked.z},
-                                 2.5f},
+                                 1.25f},
                       ChangeCase{"parent_moved",
                                  [](CutterFixture& f) {
                                    f.rig->transform().SetPosition({1, 0, 2});
@@ -386,7 +389,8 @@ TEST_F(CutterFixture, AnInsectWhoseColliderSitsOnAChildFalls) {
   Steps(1);
   EXPECT_FALSE(rb.isKinematic());
   EXPECT_FALSE(OnPlain(capsule));
-  Steps(80);
+  // A second of falling, well short of where a body counts as gone from the world.
+  Steps(50);
   EXPECT_LT(bug.transform().position().y, -3.0f);
 }
 
