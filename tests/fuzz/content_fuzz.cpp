@@ -1,26 +1,19 @@
 // libFuzzer target: arbitrary bytes as a scene file, a data-asset file and a template file. No
 // input may crash, hang or exhaust memory; each must end in error lines or a load.
 //
-// Not a test program (the test glob takes *_test.cpp only). Built by hand with Debian's clang
-// (packages clang and libclang-rt-14-dev), from the repository root, from the content layer and
-// the scene core only (engine_types.cpp would pull in the whole engine):
-//
-//   clang++ -std=c++20 -g -O1 -fsanitize=fuzzer,address,undefined -DGLM_ENABLE_EXPERIMENTAL -I. \
-//     tests/fuzz/content_fuzz.cpp $(ls platform/content/*.cpp | grep -v engine_types) \
-//     platform/curve/*.cpp platform/scene/*.cpp platform/sequence/*.cpp platform/core/log.cpp \
-//     platform/tween/easing.cpp -o build-content/content_fuzz
-//   mkdir -p build-content/fuzz-corpus
-//   build-content/content_fuzz build-content/fuzz-corpus tests/fixtures/content/good \
-//     tests/fixtures/fuzz -max_len=8192 -max_total_time=900
+// Built with -DSINKHOLE_FUZZ=ON (clang); `make fuzz` runs it with a seed corpus made by
+// fuzz_seeds (one scene per component type, one asset per data-asset type, the shipped content)
+// and a dictionary of every field name. References resolve against the shipped content folder,
+// and the types are the game's own plus a few that hold every kind of field.
 //
 // Inputs it finds that once crashed go into tests/fixtures/fuzz/, which content_test replays.
-// The references resolve against tests/fixtures/content/good (run from the repository root).
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string_view>
 
+#include "app/game_session.h"
 #include "platform/content.h"
 #include "platform/scene.h"
 
@@ -167,7 +160,8 @@ struct Setup {
     types.Add<Mover>();
     types.Add<Needy>();
     types.Add<Everything>();
-    library = std::make_unique<ContentLibrary>("tests/fixtures/content/good", types, templates);
+    app::RegisterAllTypes(types);
+    library = std::make_unique<ContentLibrary>(SINKHOLE_SOURCE_DIR "/content", types, templates);
   }
 };
 
