@@ -139,16 +139,22 @@ void GlUiPainter::AddText(const platform::UiTextRun& t) {
     batchKind_ = 1;
   }
   font_.Layout(t, glyphs_);
-  glm::vec4 c = t.colour.ToVec4();
   glm::vec4 fill(-1.0f, 0.0f, 1.0f, 0.0f);
-  auto at = [&](glm::vec2 p) { return t.box.origin + t.box.axisX * p.x + t.box.axisY * p.y; };
-  for (const GlFont::Glyph& g : glyphs_) {
-    Vertex a{at(g.p0), g.uv0, c, fill};
-    Vertex b{at({g.p1.x, g.p0.y}), {g.uv1.x, g.uv0.y}, c, fill};
-    Vertex d{at(g.p1), g.uv1, c, fill};
-    Vertex e{at({g.p0.x, g.p1.y}), {g.uv0.x, g.uv1.y}, c, fill};
-    vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
-  }
+  auto emit = [&](glm::vec4 c, glm::vec2 shift) {
+    auto at = [&](glm::vec2 p) {
+      p += shift;
+      return t.box.origin + t.box.axisX * p.x + t.box.axisY * p.y;
+    };
+    for (const GlFont::Glyph& g : glyphs_) {
+      Vertex a{at(g.p0), g.uv0, c, fill};
+      Vertex b{at({g.p1.x, g.p0.y}), {g.uv1.x, g.uv0.y}, c, fill};
+      Vertex d{at(g.p1), g.uv1, c, fill};
+      Vertex e{at({g.p0.x, g.p1.y}), {g.uv0.x, g.uv1.y}, c, fill};
+      vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+    }
+  };
+  if (t.shadow.a > 0.0f) emit(t.shadow.ToVec4(), t.shadowOffset);
+  emit(t.colour.ToVec4(), glm::vec2(0.0f));
 }
 
 void GlUiPainter::DrawCanvas(const platform::UiDrawList& list, const platform::UiCanvasDraw& canvas,

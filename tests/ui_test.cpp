@@ -408,6 +408,29 @@ TEST_F(UiFixture, WidgetTweensDriveFillAndAlphaAndEndWithTheWidget) {
   TweenManager::Instance().KillAll();
 }
 
+// A label's shadow goes to the renderer with the label and fades with it: a shadow left at full
+// strength under a faded label would show as a dark ghost of it.
+TEST_F(UiFixture, TextShadowsFollowTheLabelsAlphaAndAreOffByDefault) {
+  Text *plain = nullptr, *shaded = nullptr;
+  Load([&](Scene& s, Transform& root) {
+    plain = &Rect(s, "Plain", root, {540, 1400}, {400, 100}).AddComponent<Text>();
+    plain->text = "PLAIN";
+    shaded = &Rect(s, "Shaded", root, {540, 960}, {400, 100}).AddComponent<Text>();
+    shaded->text = "SHADED";
+    shaded->color = Colour{1, 0.4f, 0.1f, 1};
+    shaded->shadowColor = Colour{0, 0, 0, 0.6f};
+    shaded->shadowOffset = {4, -2};
+  });
+  for (float alpha : {1.0f, 0.5f}) {
+    shaded->color.a = alpha;
+    const UiDrawList& list = UiSystem::Instance().BuildDrawList();
+    ASSERT_EQ(list.textCount, 2u);
+    EXPECT_EQ(list.texts[0].shadow.a, 0.0f) << alpha;
+    EXPECT_FLOAT_EQ(list.texts[1].shadow.a, 0.6f * alpha);
+    EXPECT_EQ(list.texts[1].shadowOffset, glm::vec2(4, -2));
+  }
+}
+
 TEST_F(UiFixture, DrawListKeepsPainterOrderAndPlacesWorldPanels) {
   Load([&](Scene& s, Transform& root) {
     GameObject& panel = Rect(s, "Panel", root, {540, 960}, {400, 200});

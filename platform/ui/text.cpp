@@ -6,6 +6,8 @@ void Text::Fields(FieldList<Text>& f) {
   f.Include<Graphic>();
   f.Add("text", &Text::text);
   f.Add("fontSize", &Text::fontSize);
+  f.Add("shadowColor", &Text::shadowColor);
+  f.Add("shadowOffset", &Text::shadowOffset);
   f.Add("alignment", &Text::alignment,
         {{"UpperLeft", TextAlignment::UpperLeft},
          {"UpperCenter", TextAlignment::UpperCenter},

@@ -23,6 +23,11 @@ class Text : public Graphic {
   std::string text;
   float fontSize = 36.0f;  // line height in canvas units
   TextAlignment alignment = TextAlignment::MiddleCenter;
+  // A copy of the letters drawn beneath them, shifted by `shadowOffset` (canvas units, Y up), so
+  // a label stays legible on any background. Fully transparent (the default) draws none; its
+  // alpha follows the label's own.
+  Colour shadowColor = Colour(0.0f, 0.0f, 0.0f, 0.0f);
+  glm::vec2 shadowOffset{3.0f, -3.0f};
 
   static void Fields(FieldList<Text>& f);
 

@@ -92,6 +92,9 @@ struct UiTextRun {
   float fontSize = 36.0f;  // line height in the box's own units (scaled with axisX / axisY)
   Colour colour = Colour::Black();
   TextAlignment alignment = TextAlignment::MiddleCenter;
+  // Drawn first, the same letters shifted by shadowOffset (box units); alpha 0: no shadow.
+  Colour shadow = Colour(0.0f, 0.0f, 0.0f, 0.0f);
+  glm::vec2 shadowOffset{0.0f};
 };
 
 enum class UiDrawKind : uint8_t { Quad, Text };

@@ -340,6 +340,9 @@ void UiSystem::DrawNode(const Root& root, Transform& t, bool isRoot) {
       run.fontSize = text->fontSize;
       run.colour = colour;
       run.alignment = text->alignment;
+      run.shadow = text->shadowColor;
+      run.shadow.a *= colour.a;
+      run.shadowOffset = text->shadowOffset;
       list_.commands.push_back({UiDrawKind::Text, list_.textCount});
       ++list_.textCount;
     }
