@@ -59,7 +59,7 @@ struct ShippedLevel {
     ASSERT_TRUE(session) << error;
   }
   void Frames(int n) {
-    for (int i = 0; i < n; ++i) session->Frame(platform::Time::kHeadlessFrameTime);
+    for (int i = 0; session && i < n; ++i) session->Frame(platform::Time::kHeadlessFrameTime);
   }
   game::UpgradeManager& buttons() {
     return *game::GameManager::instance.Get()->upgradeManager.Get();
@@ -77,6 +77,7 @@ TEST(UpgradeScenes, EachLevelShowsTheThreeButtonsBeforePlayOnly) {
   for (int scene : {1, 2, 3}) {
     SCOPED_TRACE(scene);
     ShippedLevel level(scene, 1000, 1);
+    ASSERT_TRUE(level.session);
     std::vector<UpgradeButtonDisplay*> shown = level.displays();
     for (int state = 0; state < 3; ++state) {
       UpgradeButtonDisplay* b = shown[state];
@@ -106,11 +107,13 @@ TEST(UpgradeScenes, EachLevelShowsTheThreeButtonsBeforePlayOnly) {
 TEST(UpgradeScenes, ANewPlayerSeesNoButtonsAndAPlayerWithoutMoneySeesTheTwins) {
   {
     ShippedLevel level(1, 1000, 0);
+    ASSERT_TRUE(level.session);
     for (UpgradeButtonDisplay* b : level.displays()) {
       EXPECT_FALSE(b->gameObject().activeInHierarchy());
     }
   }
   ShippedLevel level(1, 0, 1);
+  ASSERT_TRUE(level.session);
   for (UpgradeButtonDisplay* b : level.displays()) {
     EXPECT_FALSE(b->upgradeButton.Get()->gameObject().activeSelf());
     EXPECT_TRUE(b->upgradeButtonDisabled.Get()->gameObject().activeInHierarchy());
@@ -129,6 +132,7 @@ TEST(UpgradeScenes, TapsOnTheTimeButtonBuyAndLengthenTheCountdown) {
       if (frame == d + 1) input.PointerUp(at);
     }
   });
+  ASSERT_TRUE(level.session);
   UpgradeButtonDisplay* time = level.displays()[0];
   PurchasableSO* item = time->purchasableSo.Get();
   auto box = platform::UiSystem::Instance().BoxOf(time->upgradeButton.Get()->gameObject());
@@ -158,6 +162,7 @@ TEST(UpgradeBot, BuysTheCheapestAffordableUntilNoneIsLeft) {
     app::AutoplayBot bot([&](const app::AutoplayLevelReport& r) { reports.push_back(r); },
                          c.policy);
     ShippedLevel level(1, 40, 1, [&](platform::InputState& input) { bot.Feed(input); });
+    ASSERT_TRUE(level.session);
     std::vector<UpgradeButtonDisplay*> shown = level.displays();
     // The shipped records are shared by the whole run; put them back afterwards.
     std::vector<std::vector<int>> prices{{30, 60, 0}, {10, 20, 0}, {10, 15, 0}};
