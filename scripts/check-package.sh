@@ -4,13 +4,13 @@
 # a short headless game. Usage: scripts/check-package.sh [BUILD_DIR]   (default: build)
 set -euo pipefail
 build=${1:-build}
-shopt -s nullglob
-debs=("$build"/sinkhole_*.deb)
-if [ ${#debs[@]} -ne 1 ]; then
-  echo "check-package: expected one $build/sinkhole_*.deb, found ${#debs[@]} (run make package)" >&2
+# The newest package: an older version's may still lie beside it.
+deb=$(ls -t "$build"/sinkhole_*.deb 2>/dev/null | head -n 1 || true)
+if [ -z "$deb" ]; then
+  echo "check-package: no $build/sinkhole_*.deb (run make package)" >&2
   exit 1
 fi
-deb=$(realpath "${debs[0]}")
+deb=$(realpath "$deb")
 root=$(mktemp -d /tmp/sinkhole-package-XXXXXX)
 trap 'rm -rf "$root"' EXIT
 
