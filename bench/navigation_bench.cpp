@@ -1,7 +1,9 @@
 // Navigation costs: one frame of wandering agents through the engine (scene objects with
 // NavMeshAgent components, moved by the navigation step of the frame loop), beside a bare Detour
 // crowd doing the same work on the same mesh in the same run, the floor the component layer is
-// measured against; and building the navigation mesh of a flat 100 x 100 ground.
+// measured against; building the navigation mesh of a flat 100 x 100 ground; and the rebuild at
+// a shipped level's change of phase (its first phase's ground and obstacles switched off, the
+// second phase's arena switched on), which lands in one frame.
 //
 // Wandering as the insects do: every agent picks a point inside a sphere of radius 8 around
 // itself every 2 s (1/120 of the agents each frame at 60 frames per second).
@@ -18,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/game_session.h"
+#include "game_flow/level_display.h"
 #include "platform/engine.h"
 #include "platform/navigation.h"
 #include "platform/navigation/nav_mesh_builder.h"
@@ -177,5 +181,34 @@ void BM_NavMeshBuildFlat100(benchmark::State& state) {
   state.SetLabel(state.range(0) == 0 ? "watershed" : state.range(0) == 1 ? "monotone" : "layers");
 }
 BENCHMARK(BM_NavMeshBuildFlat100)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
+
+// Argument: the level's build index.
+void BM_PhaseChangeRebuild(benchmark::State& state) {
+  app::Options options;
+  options.dataDir = "/tmp/sinkhole-navigation-bench";
+  options.scene = static_cast<int>(state.range(0));
+  std::string error;
+  int code = 0;
+  auto session = app::GameSession::Create(options, error, code);
+  game::LevelDisplay* level = session ? game::LevelDisplay::instance.Get() : nullptr;
+  GameObject* first = level ? level->firstPhase.Get() : nullptr;
+  GameObject* second = level ? level->secondPhase.Get() : nullptr;
+  if (!first || !second) {
+    state.SkipWithError(("no level scene: " + error).c_str());
+    return;
+  }
+  NavigationWorld& world = NavigationWorld::Instance();
+  for (auto _ : state) {
+    first->SetActive(false);
+    second->SetActive(true);
+    if (!world.RebuildIfGroundChanged()) state.SkipWithError("no rebuild");
+    state.PauseTiming();
+    second->SetActive(false);
+    first->SetActive(true);
+    world.RebuildIfGroundChanged();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_PhaseChangeRebuild)->DenseRange(1, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
