@@ -315,6 +315,17 @@ TEST(PreferenceStoreFailureTest, SymlinkedStoreIsNeverFollowed) {
   std::vector<std::string> warnings;
   EXPECT_FALSE(PreferenceStore::ReadOnly(dir, error, warnings));
   EXPECT_NE(error.find("symbolic link"), std::string::npos) << error;
+
+  // A data directory reached through a link is the user's choice and works as any other.
+  const fs::path linked = fs::path(tmp.path) / "linked";
+  fs::create_directory_symlink(outside, linked);
+  {
+    PreferenceStore store(linked);
+    EXPECT_TRUE(store.persistent());
+    EXPECT_EQ(store.GetInt("money"), 1200);
+    store.SetInt("money", 1300);
+  }
+  EXPECT_EQ(PreferenceStore(outside).GetInt("money"), 1300);
 }
 
 // The listing's read: nothing made, nothing moved, and a reason when there is nothing to list.

@@ -342,8 +342,14 @@ std::unique_ptr<PreferenceStore::Database> PreferenceStore::Database::Open(
   }
 
   std::unique_ptr<Database> d(new Database(file));
+  // SQLite's no-follow refuses a link anywhere in the path, but a data directory reached through
+  // a link (a home folder moved to another disk) is the user's choice: the directory is resolved
+  // here and only the file itself may not be a link.
+  std::error_code dir_ec;
+  const fs::path dir = fs::canonical(file.has_parent_path() ? file.parent_path() : ".", dir_ec);
+  const fs::path opened = dir_ec ? file : dir / file.filename();
   std::string uri = "file:";
-  for (const char c : file.string()) {
+  for (const char c : opened.string()) {
     // The characters a URI path must escape; the rest of the name is taken as it is.
     if (c == '%' || c == '?' || c == '#') {
       char hex[4];
