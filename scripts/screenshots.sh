@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Remakes the README's screenshots (docs/screenshots/*.png) with the program's own --screenshot,
+# under a virtual X server and Mesa's software renderer. Re-run it whenever the look changes.
+#
+#   scripts/screenshots.sh [BUILD_DIR]     (default: build; build it first, e.g. with make build)
+#
+# Each picture is a fresh game on the first level (its own empty data directory, seed 1) played
+# for a fixed number of frames by scripted input and/or the bot, so a re-run shows the same moment.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+bin="$build/sinkhole"
+[ -x "$bin" ] || { echo "screenshots: no $bin (build it first)" >&2; exit 1; }
+out=docs/screenshots
+mkdir -p "$out"
+work=$(mktemp -d /tmp/sinkhole-screenshots-XXXXXX)
+trap 'rm -rf "$work"' EXIT
+
+# shoot NAME FRAMES INPUT [OPTION...]: INPUT is the input script's lines ("" for none).
+shoot() {
+  local name=$1 frames=$2 input=$3
+  shift 3
+  local data="$work/$name"
+  mkdir -p "$data"
+  local args=(--screenshot "$out/$name.png" --frames "$frames" --scene 1 --seed 1
+    --data-dir "$data" "$@")
+  if [ -n "$input" ]; then
+    printf '%s\n' "$input" >"$data/input.jsonl"
+    args+=(--input "$data/input.jsonl")
+  fi
+  if ! xvfb-run -a -s "-screen 0 1280x1024x24" "$bin" "${args[@]}" >"$data/log.txt" 2>&1; then
+    cat "$data/log.txt" >&2
+    echo "screenshots: $name failed" >&2
+    exit 1
+  fi
+  echo "screenshots: $out/$name.png"
+}
+
+# The level as it opens: the countdown, the progress bar and the start button.
+shoot start 60 ""
+# Phase one: the bot has steered the hole for 15 seconds.
+shoot phase-one 900 "" --autoplay
+# Phase two: the bot collects for 20 seconds, Q ends phase one, and it fires at the food.
+shoot phase-two 1560 '{"t": 20.0, "key": "Q"}' --autoplay
+# The end screen of a won level (K wins at once).
+shoot end 240 '{"t": 0.3, "tap": "StartButton"}
+{"t": 1.0, "key": "K"}'
