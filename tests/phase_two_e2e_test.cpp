@@ -1,0 +1,68 @@
+// Phase two on the real program, headless: a first level where the player taps start and never
+// drags ends in a loss a few seconds into phase two; the bot, which fires through the buttons,
+// ends the level by play, won or lost, and two runs with the same seed match.
+
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using testing_support::RunProgram;
+using testing_support::TempDir;
+
+int Count(const std::string& text, const std::string& line) {
+  int n = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++n;
+  return n;
+}
+
+// The first level's countdown is 50 s; phase two begins 2.6 s after it and, with nothing in the
+// hole to fire, the fail check ends the level 3.8 s later: about 56.7 s in.
+TEST(PhaseTwoProgram, CollectingNothingLosesTheLevelSoonAfterPhaseTwoBegins) {
+  TempDir dir;
+  const std::string script = dir.path + "/input.jsonl";
+  std::ofstream(script) << "{\"t\": 0.3, \"tap\": \"StartButton\"}\n";
+  std::filesystem::create_directories(dir.path + "/data");
+  struct Case {
+    double seconds;
+    bool ended;
+  };
+  for (const Case& c : std::vector<Case>{{56.0, false}, {58.0, true}}) {
+    const auto r = RunProgram("--headless --scene 1 --seconds " + std::to_string(c.seconds) +
+                                  " --input " + script + " --data-dir " + dir.path + "/data",
+                              dir.path);
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(r.out.find("Collected Insect Count0"), std::string::npos) << r.out;
+    EXPECT_EQ(Count(r.out, "LevelCompleted:False"), c.ended ? 1 : 0) << c.seconds;
+    EXPECT_EQ(Count(r.out, "LevelCompleted:True"), 0);
+  }
+}
+
+TEST(PhaseTwoProgram, TheBotEndsTheFirstLevelByPlayTheSameWayEveryRun) {
+  TempDir dir;
+  std::vector<std::future<testing_support::RunResult>> started;
+  for (const char* name : {"one", "two"}) {
+    const std::string run = dir.path + "/" + name;
+    std::filesystem::create_directories(run + "/data");
+    started.push_back(std::async(std::launch::async, [run] {
+      return RunProgram("--headless --autoplay --seconds 120 --scene 1 --data-dir " + run + "/data",
+                        run);
+    }));
+  }
+  std::vector<testing_support::RunResult> runs;
+  for (auto& f : started) runs.push_back(f.get());
+  for (const auto& r : runs) ASSERT_EQ(r.code, 0) << r.err;
+  const std::string& out = runs[0].out;
+  EXPECT_EQ(Count(out, "LevelCompleted:True") + Count(out, "LevelCompleted:False"), 1) << out;
+  EXPECT_EQ(runs[1].out, runs[0].out);
+}
+
+}  // namespace
