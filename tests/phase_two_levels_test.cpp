@@ -44,7 +44,7 @@ TEST(PhaseTwoLevels, PlayedWellTheFirstLevelIsWonByFiringEveryInsect) {
   ASSERT_TRUE(std::regex_search(
       r.err, m,
       std::regex(
-          R"(autoplay: level 1: insects (\d+)/(\d+),[^\n]*, outcome won, food (\d+)%, fired (\d+)\n)")))
+          R"(autoplay: level 1: insects (\d+)/(\d+),[^\n]*, outcome won, food (\d+)%, fired (\d+)[,\n])")))
       << r.err;
   const int collected = std::stoi(m[1]), total = std::stoi(m[2]);
   const int food = std::stoi(m[3]), fired = std::stoi(m[4]);
