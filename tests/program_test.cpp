@@ -131,7 +131,8 @@ TEST_F(ProgramTest, ContentCommands) {
   // A scene that does not load ends the run with one line and a failure code.
   std::string content = dir + "/content";
   std::filesystem::create_directories(content + "/scenes");
-  std::ofstream(content + "/build.json") << "{\"scenes\": [\"boot\"]}";
+  std::ofstream(content + "/build.json") << "{\"scenes\": [\"boot\", \"level\"]}";
+  std::ofstream(content + "/scenes/level.json") << "{\"objects\": []}";
   std::ofstream(content + "/scenes/boot.json")
       << "{\"objects\": [{\"id\": \"a\", \"components\": [{\"type\": \"Nope\"}]}]}";
   RunResult failed = Sinkhole("--headless --frames 1 --content " + content);
