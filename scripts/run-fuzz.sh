@@ -7,7 +7,7 @@
 #
 #   scripts/run-fuzz.sh BUILD SECONDS JOBS
 set -euo pipefail
-build=$1 seconds=$2 jobs=$3
+build=$(cd "$1" && pwd) seconds=$2 jobs=$3
 root=$(cd "$(dirname "$0")/.." && pwd)
 work=$build/fuzz
 mkdir -p "$work/seeds" "$work/findings" "$work/corpus/content" "$work/corpus/input"
@@ -20,18 +20,23 @@ input_seconds=$(( seconds - content_seconds ))
 run() {  # target seconds corpus dict seeds...
   local target=$1 time=$2 corpus=$3 dict=$4
   shift 4
-  local log=$work/$target.log
+  local log=$work/$target.log samples=$work/$target.rss
+  # Fork mode keeps its workers' statistics to itself, so their memory is sampled here.
+  (while sleep 2; do ps -o rss= -C "$target" | sort -n | tail -1; done) >"$samples" &
+  local sampler=$!
   # -max_len (64 KB) reaches well past the nesting limit (512 levels) and holds most files whole;
   # -rss_limit_mb turns a runaway allocation into a finding instead of a stalled machine.
   "$build/$target" "$corpus" "$@" -dict="$dict" -fork="$jobs" -max_total_time="$time" \
     -max_len=65536 -timeout=10 -rss_limit_mb=2048 -artifact_prefix="$work/findings/$target-" \
     -print_final_stats=1 >"$log" 2>&1 || true
+  kill "$sampler" 2>/dev/null || true
   local execs crashes peak
-  execs=$(grep -oE 'exec/s: [0-9]+|#[0-9]+' "$log" | grep -oE '^#[0-9]+' | tr -d '#' | sort -n |
-    tail -1)
+  execs=$(grep -oE '^#[0-9]+' "$log" | tr -d '#' | sort -n | tail -1 || true)
   crashes=$(ls "$work/findings" | grep -c "^$target-" || true)
-  peak=$(grep -oE 'rss: [0-9]+Mb' "$log" | grep -oE '[0-9]+' | sort -n | tail -1)
-  echo "$target: ${execs:-0} executions, ${crashes} findings, peak RSS ${peak:-?} MB" \
+  local top
+  top=$(sort -n "$samples" | tail -1 || true)
+  peak=$(( ${top:-0} / 1024 ))
+  echo "$target: ${execs:-0} executions, ${crashes} findings, peak RSS of a worker ${peak} MB" \
     "(log $log)"
 }
 
