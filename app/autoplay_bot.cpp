@@ -125,6 +125,10 @@ std::string AutoplayLevelReport::Line() const {
                   foodPercent, insectsFired);
     line += buf;
   }
+  if (paid) {
+    std::snprintf(buf, sizeof buf, ", coins %d, money %d", coinsPaid, money);
+    line += buf;
+  }
   return line;
 }
 
@@ -161,6 +165,17 @@ void AutoplayBot::Feed(platform::InputState& input) {
     return;
   }
   if (manager->id() != level_) BeginLevel(*manager, now);
+  // Whatever ended the level, by play or by a debug key, its end screen takes the pointer.
+  if (endScreen_.Feed(input, now)) {
+    Release(input);
+    fire_.Release(input);
+    if (stage_ == Stage::Firing) Fire(*manager, input, now);
+    if (stage_ == Stage::EndScreen && endScreen_.paid()) {
+      SendReport(outcome_.c_str());
+      stage_ = Stage::Done;
+    }
+    return;
+  }
   switch (stage_) {
     case Stage::WaitingToStart:
       if (started_ && !tapHeld_) {
@@ -184,6 +199,7 @@ void AutoplayBot::Feed(platform::InputState& input) {
       Fire(*manager, input, now);
       break;
     case Stage::Idle:
+    case Stage::EndScreen:
     case Stage::Done:
       Release(input);
       break;
@@ -192,8 +208,10 @@ void AutoplayBot::Feed(platform::InputState& input) {
 
 void AutoplayBot::BeginLevel(game::GameManager& manager, double now) {
   // A level left without an end by play (a debug key, a reload) still gets its line.
-  if (hasPending_) SendReport("unfinished");
+  if (hasPending_) SendReport(outcome_.empty() ? "unfinished" : outcome_.c_str());
+  outcome_.clear();
   fire_.Reset();
+  endScreen_.Reset();
   level_ = manager.id();
   stage_ = Stage::WaitingToStart;
   nextTap_ = now + kLookBeforeTap;
@@ -380,15 +398,16 @@ void AutoplayBot::Fire(game::GameManager& manager, platform::InputState& input, 
   }
   if (manager.levelEnded()) {
     fire_.Release(input);
-    SendReport(manager.isLevelCompleted() ? "won" : "lost");
-    stage_ = Stage::Done;
+    // Reported once the end screen's coins are paid.
+    outcome_ = manager.isLevelCompleted() ? "won" : "lost";
+    stage_ = Stage::EndScreen;
     return;
   }
   fire_.Feed(input, now);
 }
 
 void AutoplayBot::Finish() {
-  if (hasPending_) SendReport("unfinished");
+  if (hasPending_) SendReport(outcome_.empty() ? "unfinished" : outcome_.c_str());
 }
 
 void AutoplayBot::SendReport(const char* outcome) {
@@ -396,6 +415,11 @@ void AutoplayBot::SendReport(const char* outcome) {
   AutoplayLevelReport report = pending_;
   report.outcome = outcome;
   report.insectsFired = fire_.fired();
+  if (endScreen_.paid()) {
+    report.paid = true;
+    report.coinsPaid = endScreen_.coinsPaid();
+    report.money = endScreen_.moneyAfter();
+  }
   reports_.push_back(report);
   if (sink_) sink_(report);
 }

@@ -11,7 +11,9 @@
 // insects that drop in during the change of phase count. In phase two it holds the fire buttons
 // one after the other until every insect it can fire is out (autoplay_fire.h), and when the level
 // ends by play it adds the outcome, the share of the food eaten and the insects fired to the
-// report and sends it. A run that stops before the level ends sends it as unfinished (Finish).
+// report. It taps through the end screen, whatever ended the level (autoplay_end_screen.h), and
+// sends the report once the coin burst has paid, with the coins and the money held then. A run
+// that stops before the level ends sends it as unfinished (Finish).
 //
 // Everything it decides comes from the game's state and game time, so the same seed and input
 // give the same play and the same report.
@@ -22,6 +24,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/autoplay_end_screen.h"
 #include "app/autoplay_fire.h"
 #include "app/autoplay_path.h"
 #include "app/autoplay_shop.h"
@@ -52,9 +55,13 @@ struct AutoplayLevelReport {
   std::string outcome;
   int foodPercent = 0;  // share of the food eaten, as the level-end screen shows it
   int insectsFired = 0;
+  // The end screen's coin burst: whether it paid, the coins it paid and the money held after.
+  bool paid = false;
+  int coinsPaid = 0;
+  int money = 0;
 
   // "autoplay: level 1: insects 14/17, power 40/44, size 3, time 58.2 s, outcome won,
-  // food 100%, fired 14"
+  // food 100%, fired 14, coins 50, money 120"
   std::string Line() const;
 };
 
@@ -72,6 +79,7 @@ class AutoplayBot {
     Playing,         // phase one
     ChangingPhase,   // phase one is over; the hole is frozen until phase two begins
     Firing,          // phase two has begun: holding the fire buttons
+    EndScreen,       // the level has ended: tapping through its end screen until it pays
     Done,            // the level has ended and is reported
   };
 
@@ -135,6 +143,8 @@ class AutoplayBot {
   AutoplayLevelReport pending_;
   bool hasPending_ = false;
   AutoplayFire fire_;
+  AutoplayEndScreen endScreen_;
+  std::string outcome_;  // "won" or "lost" once the level has ended by play
 
   // Tapping the start button: press one frame, release the next.
   bool tapHeld_ = false;
