@@ -45,3 +45,15 @@ shoot phase-two 1560 '{"t": 20.0, "key": "Q"}' --autoplay
 # The end screen of a won level (K wins at once).
 shoot end 240 '{"t": 0.3, "tap": "StartButton"}
 {"t": 1.0, "key": "K"}'
+# The same win turned to its other rewards: the coins and the weapon gauge filled halfway.
+shoot other-rewards 270 '{"t": 0.3, "tap": "StartButton"}
+{"t": 1.0, "key": "K"}
+{"t": 2.5, "tap": "Other Rewards Button"}'
+# NEXT LEVEL pressed: the reward coins have sprung out and are about to fly to the counter.
+shoot coin-burst 268 '{"t": 0.3, "tap": "StartButton"}
+{"t": 1.0, "key": "K"}
+{"t": 2.5, "tap": "Other Rewards Button"}
+{"t": 4.0, "tap": "Next Level Button"}'
+# The end screen of a lost level (L loses at once): the food consumed and the coins for trying.
+shoot loss 200 '{"t": 0.3, "tap": "StartButton"}
+{"t": 1.0, "key": "L"}'
