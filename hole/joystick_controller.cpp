@@ -70,7 +70,7 @@ void JoystickController::Update() {
   if (Input::GetMouseButtonDown(kPrimaryButton)) {
     firstMousePosition = pointer;
     if (base) {
-      base->gameObject().SetActive(true);
+      if (Steering()) base->gameObject().SetActive(true);
       // The canvas sits at the world origin unscaled, so canvas units are world units here.
       base->transform().SetPosition(pointer);
     }
@@ -105,6 +105,12 @@ void JoystickController::Update() {
   if (Input::GetMouseButtonUp(kPrimaryButton)) {
     if (base) base->gameObject().SetActive(false);
   }
+}
+
+bool JoystickController::Steering() const {
+  GameManager* manager = GameManager::instance.Get();
+  Player* hole = manager ? manager->player.Get() : nullptr;
+  return !hole || hole->_canControl;
 }
 
 }  // namespace game

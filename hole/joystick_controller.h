@@ -53,6 +53,10 @@ class JoystickController : public platform::Component {
 
  private:
   PlayerInput* FindPlayerInput();
+  // A finger that goes down while the hole is not the player's to steer (before play, the change
+  // of phase, a finger on a fire button in phase two) shows no ring; a ring already held when
+  // control ends stays with its finger. Without a hole in the scene the ring always shows.
+  bool Steering() const;
 };
 
 }  // namespace game

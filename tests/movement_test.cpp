@@ -255,6 +255,24 @@ TEST(FloatingJoystick, TapShowsTheBaseAtTheFingerMovesNothingAndHidesOnRelease) 
   }
 }
 
+// A finger on a fire button in phase two, or on the start button before play, is no drag: it
+// must not pop a steering ring over the button.
+TEST(FloatingJoystick, AFingerShowsNoRingWhileTheHoleIsNotSteered) {
+  for (bool afterPlay : {false, true}) {
+    SCOPED_TRACE(afterPlay ? "phase two" : "before play");
+    MovementSession s;
+    if (afterPlay) {
+      s.StartControl(5.0f);
+      s.l.player->SecondPhase();
+      s.Frame();
+    }
+    s.Down({300, 500});
+    s.Frames(2);
+    EXPECT_FALSE(s.l.base->gameObject().activeSelf());
+    s.Up();
+  }
+}
+
 TEST(FloatingJoystick, KnobStopsOnTheRimAndTheVectorKeepsItsDirection) {
   // max 100 and sensitivity 0.01: the knob follows the finger up to 100 units away.
   struct Case {
