@@ -30,6 +30,7 @@
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
+#include "tests/support/level_session.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -41,22 +42,6 @@ constexpr double kFrame = platform::Time::kHeadlessFrameTime;
 
 platform::Scene& ActiveScene() {
   return *platform::SceneManager::Instance().activeScene();
-}
-
-std::unique_ptr<app::GameSession> StartSession(const std::optional<std::string>& contentDir,
-                                               int scene, const std::string& dataDir,
-                                               const std::optional<std::string>& script) {
-  app::Options options;
-  options.headless = true;
-  options.contentDir = contentDir;
-  options.scene = scene;
-  options.dataDir = dataDir;
-  options.inputFile = script;
-  std::string error;
-  int code = 0;
-  auto session = app::GameSession::Create(options, error, code);
-  EXPECT_TRUE(session) << error;
-  return session;
 }
 
 // The largest distance of a point of the path from `centre`, and the smallest.
@@ -83,7 +68,8 @@ class HoleLawn : public ::testing::Test {
     fs::copy(source + "/content/assets", content + "/assets", fs::copy_options::recursive);
     fs::copy(source + "/content/templates", content + "/templates", fs::copy_options::recursive);
     std::ofstream(dir_.path + "/input.jsonl") << script;
-    session_ = StartSession(content, scene, dir_.path + "/data", dir_.path + "/input.jsonl");
+    session_ = testing_support::StartLevelSession(scene, dir_.path + "/data", content,
+                                                  dir_.path + "/input.jsonl");
     ASSERT_TRUE(session_);
     platform::GameObject* hole = ActiveScene().FindWithTag("Player");
     ASSERT_NE(hole, nullptr);
@@ -221,7 +207,7 @@ TEST(HolePickupVolume, TakesWhatSinksBelowTheGroundInsideTheGapAtEverySize) {
   TempDir dir;
   for (int scene : {1, 2, 3}) {
     SCOPED_TRACE("scene " + std::to_string(scene));
-    auto session = StartSession(std::nullopt, scene, dir.path + "/data", std::nullopt);
+    auto session = testing_support::StartLevelSession(scene, dir.path + "/data");
     ASSERT_TRUE(session);
     session->Frame(kFrame);
     game::GameManager* manager = game::GameManager::instance.Get();

@@ -14,6 +14,7 @@
 #include "game_flow/save_keys.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "tests/support/level_session.h"
 #include "ui/canvas_manager.h"
 #include "ui/fixed_number.h"
 #include "ui/pool_object.h"
@@ -334,13 +335,8 @@ TEST(HudScenes, PhaseOneShowsMoneyLevelAttemptAndTimer) {
   for (int scene : {1, 2, 3}) {
     SCOPED_TRACE(scene);
     TempDir dir;
-    app::Options options;
-    options.dataDir = dir.path;
-    options.scene = scene;
-    std::string error;
-    int code = 0;
-    auto session = app::GameSession::Create(options, error, code);
-    ASSERT_TRUE(session) << error;
+    auto session = testing_support::StartLevelSession(scene, dir.path, {}, {}, /*headless=*/false);
+    ASSERT_TRUE(session);
     for (int i = 0; i < 30; ++i) session->Frame(platform::Time::kHeadlessFrameTime);
     std::vector<std::string> shown = ShownTexts();
     auto has = [&](const std::string& t) {
@@ -428,13 +424,8 @@ TEST(HudScenes, TextsShownTogetherNeverOverlap) {
   for (int scene : {1, 2, 3}) {
     SCOPED_TRACE(testing::Message() << "scene " << scene);
     TempDir dir;
-    app::Options options;
-    options.dataDir = dir.path;
-    options.scene = scene;
-    std::string error;
-    int code = 0;
-    auto session = app::GameSession::Create(options, error, code);
-    ASSERT_TRUE(session) << error;
+    auto session = testing_support::StartLevelSession(scene, dir.path, {}, {}, /*headless=*/false);
+    ASSERT_TRUE(session);
     for (int i = 0; i < 5; ++i) session->Frame(platform::Time::kHeadlessFrameTime);
     game::Timer::instance->_remainingDuration = 4;
     CanvasManager::instance->StartTheGame();

@@ -22,6 +22,7 @@
 #include "platform/physics.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tests/support/level_session.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -59,13 +60,8 @@ TEST(PhaseTwoLevels, ShippedLevelsWireTheirButtonsFoodEndAreaAndGround) {
   for (int scene : {1, 2, 3}) {
     SCOPED_TRACE(testing::Message() << "scene " << scene);
     TempDir dir;
-    app::Options options;
-    options.dataDir = dir.path;
-    options.scene = scene;
-    std::string error;
-    int code = 0;
-    auto session = app::GameSession::Create(options, error, code);
-    ASSERT_TRUE(session) << error;
+    auto session = testing_support::StartLevelSession(scene, dir.path, {}, {}, /*headless=*/false);
+    ASSERT_TRUE(session);
     session->Frame(platform::Time::kHeadlessFrameTime);
     game::GameManager* manager = game::GameManager::instance.Get();
     game::LevelDisplay* level = game::LevelDisplay::instance.Get();

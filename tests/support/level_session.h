@@ -1,0 +1,35 @@
+#pragma once
+// A headless game session on a level scene, as the program would open it: the tests that play
+// the shipped levels frame by frame start here.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/game_session.h"
+
+namespace testing_support {
+
+// Opens build index `scene` of `contentDir` (the shipped content when empty) with its saved data
+// in `dataDir`, fed by the input script `script` when one is given. A session that is not
+// headless builds the UI's draw list every frame, as a window would, for tests that read what is
+// shown. Null, with a test failure, when the session cannot start.
+inline std::unique_ptr<app::GameSession> StartLevelSession(
+    int scene, const std::string& dataDir, const std::optional<std::string>& contentDir = {},
+    const std::optional<std::string>& script = {}, bool headless = true) {
+  app::Options options;
+  options.headless = headless;
+  options.contentDir = contentDir;
+  options.scene = scene;
+  options.dataDir = dataDir;
+  options.inputFile = script;
+  std::string error;
+  int code = 0;
+  auto session = app::GameSession::Create(options, error, code);
+  EXPECT_TRUE(session) << error;
+  return session;
+}
+
+}  // namespace testing_support
