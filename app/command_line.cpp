@@ -42,6 +42,16 @@ std::string UsageText() {
          "                               ~/.local/share/sinkhole)\n"
          "      --dump-state FILE      write the active scene as JSON when the run ends\n"
          "\n"
+         "Balance report:\n"
+         "      --balance              the bot plays every level headless, --seeds seeds\n"
+         "                               each, once per upgrade policy (none, after 1, 2\n"
+         "                               and 3 losses, all maxed); writes balance.csv,\n"
+         "                               timings.csv and balance.png and prints a summary\n"
+         "      --levels N             only the first N levels\n"
+         "      --seeds K              seeds per level and policy (default 5)\n"
+         "      --jobs J               runs side by side (default: all cores)\n"
+         "      --out DIR              where the report goes (default ./balance)\n"
+         "\n"
          "Window:\n"
          "      --window WxH           window size in pixels (default 540x960)\n"
          "      --screenshot FILE      render --frames N frames (default 1), write them\n"
@@ -89,6 +99,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     result.error = "sinkhole: " + std::move(message);
     return result;
   };
+  std::string balanceOnly;  // the last option that means something to --balance alone
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     // An option never takes the next option as its value: `--seconds --frames 3` is a
@@ -170,6 +181,21 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--dump-state") {
       if (!value(v)) return fail("--dump-state needs a file");
       o.dumpState = v;
+    } else if (a == "--balance") {
+      o.balance = true;
+    } else if (a == "--levels" || a == "--seeds" || a == "--jobs") {
+      int n = 0;
+      if (!value(v)) return fail(a + " needs a number");
+      if (!ParseNumber(v, n) || n < 1 || n > 100000)
+        return fail(a + ": '" + v + "' is not a whole number from 1 to 100000");
+      if (a == "--levels") o.balanceLevels = n;
+      if (a == "--seeds") o.balanceSeeds = n;
+      if (a == "--jobs") o.balanceJobs = static_cast<unsigned>(n);
+      balanceOnly = a;
+    } else if (a == "--out") {
+      if (!value(v)) return fail("--out needs a directory");
+      o.balanceOut = v;
+      balanceOnly = a;
     } else if (a == "--fixture") {
       if (!value(v)) return fail("--fixture needs a scene name");
       o.fixture = v;
@@ -177,6 +203,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       return fail("unknown option '" + a + "' (see --help)");
     }
   }
+  if (!balanceOnly.empty() && !o.balance) return fail(balanceOnly + " needs --balance");
   if (o.seconds && o.frames) return fail("--seconds and --frames exclude each other");
   if (o.botUpgrades && !o.autoplay) return fail("--bot-upgrades needs --autoplay");
   if (o.screenshot && o.headless)

@@ -34,6 +34,12 @@ struct Options {
   bool checkContent = false;              // --check-content [DIR]: validate and exit
   std::optional<std::string> describe;    // --describe TYPE: list a type's fields and exit
   std::optional<std::string> dumpState;   // --dump-state FILE: the active scene when the run ends
+  // --balance: the bot plays every level, some seeds, once per upgrade policy (balance_command.h).
+  bool balance = false;
+  std::optional<int> balanceLevels;     // --levels N: only the first N levels
+  int balanceSeeds = 5;                 // --seeds K
+  std::optional<unsigned> balanceJobs;  // --jobs J: runs side by side (default: all cores)
+  std::string balanceOut = "balance";   // --out DIR
 };
 
 struct ParseResult {

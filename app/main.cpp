@@ -2,6 +2,7 @@
 #include <string>
 #include <vector>
 
+#include "app/balance_command.h"
 #include "app/command_line.h"
 #include "app/content_commands.h"
 #include "app/content_location.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
   }
   if (options.checkContent) return app::CheckContentCommand(options);
   if (options.describe) return app::DescribeCommand(options);
+  if (options.balance) return app::BalanceCommand(options);
   if (options.headless) return app::RunHeadless(options);
   if (!app::DisplayAvailable()) {
     if (options.screenshot) {

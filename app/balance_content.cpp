@@ -1,0 +1,104 @@
+#include "app/balance_content.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game_flow/save_keys.h"
+#include "platform/prefs.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+namespace keys = game::save_keys;
+
+bool ReadJson(const fs::path& file, json& out, std::string& error) {
+  std::ifstream in(file);
+  if (!in) {
+    error = "sinkhole: " + file.string() + ": cannot be read";
+    return false;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  out = json::parse(text.str(), nullptr, false, /*ignore_comments=*/true);
+  if (out.is_discarded()) {
+    error = "sinkhole: " + file.string() + ": not valid JSON";
+    return false;
+  }
+  return true;
+}
+
+// The first value under `key` anywhere in `node`, depth first.
+const json* FindKey(const json& node, const std::string& key) {
+  if (node.is_object()) {
+    if (auto it = node.find(key); it != node.end()) return &*it;
+    for (const auto& [name, child] : node.items()) {
+      if (const json* found = FindKey(child, key)) return found;
+    }
+  } else if (node.is_array()) {
+    for (const json& child : node) {
+      if (const json* found = FindKey(child, key)) return found;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool ReadBalanceLevels(const fs::path& contentDir, std::vector<BalanceLevel>& out,
+                       std::string& error) {
+  out.clear();
+  json build;
+  const fs::path buildFile = contentDir / "build.json";
+  if (!ReadJson(buildFile, build, error)) return false;
+  const json* scenes = FindKey(build, "scenes");
+  if (!scenes || !scenes->is_array() || scenes->size() < 2) {
+    error = "sinkhole: " + buildFile.string() + ": \"scenes\" lists no level scene";
+    return false;
+  }
+  for (size_t i = 1; i < scenes->size(); ++i) {
+    BalanceLevel level;
+    level.scene = (*scenes)[i].is_string() ? (*scenes)[i].get<std::string>() : "";
+    level.buildIndex = static_cast<int>(i);
+    const fs::path sceneFile = contentDir / "scenes" / (level.scene + ".json");
+    json scene;
+    if (!ReadJson(sceneFile, scene, error)) return false;
+    if (const json* reward = FindKey(scene, "failCoinReward"); reward && reward->is_number())
+      level.failCoinReward = reward->get<int>();
+    if (const json* upgrades = FindKey(scene, "upgrades"); upgrades && upgrades->is_array()) {
+      for (const json& ref : *upgrades) {
+        const std::string name = ref.is_string() ? ref.get<std::string>() : "";
+        const std::string prefix = "asset:";
+        if (name.rfind(prefix, 0) != 0) continue;
+        const fs::path assetFile = contentDir / "assets" / (name.substr(prefix.size()) + ".json");
+        json asset;
+        if (!ReadJson(assetFile, asset, error)) return false;
+        BalanceUpgrade upgrade;
+        upgrade.itemName = asset.value("itemName", "");
+        if (auto values = asset.find("valuesByLevel"); values != asset.end() && values->is_array())
+          upgrade.maxLevel = std::max(0, static_cast<int>(values->size()) - 1);
+        if (!upgrade.itemName.empty()) level.upgrades.push_back(upgrade);
+      }
+    }
+    out.push_back(std::move(level));
+  }
+  return true;
+}
+
+void WriteBalanceSave(const fs::path& dataDir, int levelNumber, const BalanceLevel& level,
+                      const BalancePolicy& policy) {
+  platform::PreferenceStore store(dataDir);
+  store.SetInt(keys::kLevel, levelNumber - 1);
+  store.SetInt(keys::kFirstGamePlayed, 1);
+  store.SetInt(keys::kAttempt, policy.losses);
+  store.SetInt(keys::kMoney, policy.losses * level.failCoinReward);
+  if (policy.maxed) {
+    for (const BalanceUpgrade& upgrade : level.upgrades)
+      store.SetInt(keys::UpgradeLevelKey(upgrade.itemName), upgrade.maxLevel);
+  }
+}
+
+}  // namespace app
