@@ -10,6 +10,8 @@
 #include "game_flow/lighting_environment_so.h"
 #include "game_flow/scene_loader.h"
 #include "game_flow/timer.h"
+#include "hole/bonus.h"
+#include "hole/character_canvas.h"
 #include "hole/fixed_joystick.h"
 #include "hole/gap_pull.h"
 #include "hole/input_handler.h"
@@ -67,6 +69,8 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   types.Add<InputHandler>();
   types.Add<FixedJoystick>();
   types.Add<PlayerController>();
+  types.Add<Bonus>();
+  types.Add<CharacterCanvas>();
   // Insects.
   types.Add<InsectSO>();
   types.Add<InsectDisplay>();

@@ -92,6 +92,13 @@ class Player : public platform::Component {
   // check, so it starts now.
   void CheckFailIfNothingToFire();
 
+  // A bonus pickup (hole/player_bonus.cpp): the power at which the current level ends, then
+  // `levelIncrease` levels up with the animated size-up, logged; `duration` seconds later, unless
+  // control has ended, the same number of levels down from wherever the hole then is. A hole past
+  // its last record, or one that would fall below level 0, is left as it is.
+  void Bonus(int levelIncrease, float duration);
+  platform::Routine BonusEnd(int levelIncrease, float duration);
+
   // Movement (hole/player_control.cpp): the per-frame movement step, and a direct write of the
   // movement vector.
   platform::Routine Control();

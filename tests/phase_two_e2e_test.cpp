@@ -61,7 +61,11 @@ TEST(PhaseTwoProgram, TheBotEndsTheFirstLevelByPlayTheSameWayEveryRun) {
   for (auto& f : started) runs.push_back(f.get());
   for (const auto& r : runs) ASSERT_EQ(r.code, 0) << r.err;
   const std::string& out = runs[0].out;
-  EXPECT_EQ(Count(out, "LevelCompleted:True") + Count(out, "LevelCompleted:False"), 1) << out;
+  // The first level's share of the run: a quick second level may end within the time as well.
+  const size_t secondPhaseTwo =
+      out.find("Collected Insect Count", out.find("Collected Insect Count") + 1);
+  const std::string first = out.substr(0, secondPhaseTwo);
+  EXPECT_EQ(Count(first, "LevelCompleted:True") + Count(first, "LevelCompleted:False"), 1) << out;
   EXPECT_EQ(runs[1].out, runs[0].out);
 }
 
