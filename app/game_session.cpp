@@ -6,6 +6,7 @@
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/rendering.h"
+#include "platform/sequence.h"
 #include "platform/time.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
@@ -147,6 +148,9 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
 
 GameSession::~GameSession() {
   platform::SceneManager::Instance().UnloadAll();
+  platform::SequenceScheduler::Instance().Clear();
+  // A tween with no target (a delayed call) would outlive the scene and fire in the next session.
+  platform::TweenManager::Instance().KillAll();
   platform::UiSystem::Instance().Uninstall();
   platform::NavigationWorld::Instance().Clear();
   platform::Input::Use(nullptr);

@@ -88,6 +88,17 @@ void SequenceScheduler::Resume() {
   }
 }
 
+void SequenceScheduler::Clear() {
+  for (uint32_t i = 0; i < slots_.size(); ++i) {
+    if (slots_[i].used && !slots_[i].running) Release(i);
+  }
+  // A sequence stopping itself mid-step keeps its slot until that step suspends.
+  if (running_ == 0) {
+    slots_.clear();
+    free_.clear();
+  }
+}
+
 void SequenceScheduler::Release(uint32_t index) {
   Slot& slot = slots_[index];
   Routine::Handle root = slot.root;
@@ -238,8 +249,12 @@ SequenceId Component::StartSequence(Routine routine) {
   return SequenceScheduler::Instance().Start(*this, std::move(routine));
 }
 
-void Component::StopSequence(SequenceId id) { SequenceScheduler::Instance().Stop(id); }
+void Component::StopSequence(SequenceId id) {
+  SequenceScheduler::Instance().Stop(id);
+}
 
-void Component::StopAllSequences() { SequenceScheduler::StopOwnedBy(*this); }
+void Component::StopAllSequences() {
+  SequenceScheduler::StopOwnedBy(*this);
+}
 
 }  // namespace platform

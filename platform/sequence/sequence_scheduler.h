@@ -27,6 +27,10 @@ class SequenceScheduler {
   bool IsRunning(SequenceId id) const;
   void Resume();
   size_t runningCount() const { return running_; }
+  // Ends every sequence and forgets which slots were freed in which order: new sequences take
+  // their slots, and so their turn in Resume, by that order, so a game session that started after
+  // another would otherwise run its sequences in a different order than a first one.
+  void Clear();
 
   // Ends every sequence owned by the component; used when its object is deactivated or
   // destroyed. Cheap for components that own none.
@@ -49,7 +53,7 @@ class SequenceScheduler {
     bool stopped = false;   // asked to end while running
     Weak<Component> owner;
     Routine::Handle root;
-    Routine::Handle leaf;   // the innermost routine, the one to resume
+    Routine::Handle leaf;  // the innermost routine, the one to resume
     WaitKind kind = WaitKind::None;
     double resumeAt = 0;
     uint64_t waitFrame = 0;

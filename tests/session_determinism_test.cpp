@@ -1,0 +1,66 @@
+// Game sessions opened one after another in one process play exactly as a session in a process
+// of its own: nothing that orders the game's work (sequence slots, leftover tweens) carries over.
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "app/command_line.h"
+#include "app/headless_runner.h"
+#include "support/run_program.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+std::string ReadAll(const std::string& file) {
+  std::ifstream in(file);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// The bot plays the first level for 30 s of game time from a fresh save; the scene as it then
+// stands.
+std::string PlayInThisProcess(const testing_support::TempDir& dir, int run) {
+  app::Options o;
+  o.headless = true;
+  o.autoplay = true;
+  o.scene = 1;
+  o.seconds = 30;
+  o.seed = 4;
+  o.contentDir = SINKHOLE_SOURCE_DIR "/content";
+  o.dataDir = dir.path + "/data" + std::to_string(run);
+  o.dumpState = dir.path + "/dump" + std::to_string(run) + ".json";
+  EXPECT_EQ(app::RunHeadless(o), 0);
+  return ReadAll(*o.dumpState);
+}
+
+TEST(SessionDeterminism, SessionsInOneProcessPlayAsInTheirOwn) {
+  testing_support::TempDir dir;
+  const std::string first = PlayInThisProcess(dir, 1);
+  ASSERT_GT(first.size(), 1000u);
+  const std::string second = PlayInThisProcess(dir, 2);
+  const std::string third = PlayInThisProcess(dir, 3);
+  // Equal strings say nothing about where they part; the first differing line does.
+  auto firstDifference = [](const std::string& a, const std::string& b) {
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+    const size_t line = a.rfind('\n', at);
+    return a.substr(line == std::string::npos ? 0 : line, 200);
+  };
+  EXPECT_TRUE(first == second) << firstDifference(first, second);
+  EXPECT_TRUE(second == third) << firstDifference(second, third);
+
+  const std::string alone = dir.path + "/alone.json";
+  const testing_support::RunResult r = testing_support::RunProgram(
+      "--headless --autoplay --scene 1 --seconds 30 --seed 4 --content " SINKHOLE_SOURCE_DIR
+      "/content --data-dir " +
+          dir.path + "/data-alone --dump-state " + alone + " >/dev/null",
+      dir.path);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string own = ReadAll(alone);
+  EXPECT_TRUE(first == own) << firstDifference(first, own);
+}
+
+}  // namespace
