@@ -40,6 +40,7 @@
 #include "ui/coin_explotion.h"
 #include "ui/hide_on_level_start.h"
 #include "ui/interact_button_binding.h"
+#include "ui/pointer_bob.h"
 #include "ui/pool_object.h"
 #include "ui/power_increase_ui.h"
 #include "ui/score_panel_display.h"
@@ -94,6 +95,7 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   types.Add<CoinExplotion>();
   types.Add<HideOnLevelStart>();
   types.Add<Tutorial>();
+  types.Add<PointerBob>();
   types.Add<BulletSlider>();
   types.Add<PoolObject>();
   types.Add<PowerIncreaseUi>();

@@ -1,5 +1,7 @@
 #pragma once
-// One step of a tutorial chain: an overlay that waits for a click on its target button.
+// One step of a tutorial chain: an overlay that waits for a click on its target button. A
+// step whose completion is already stored stays closed when enabled again, so a player who has
+// done the chain is not shown it in every later level.
 
 #include <string>
 
@@ -28,6 +30,19 @@ class Tutorial : public platform::Component {
     f.Add("nextTutorial", &Tutorial::nextTutorial);
     f.Add("objectToShowAtTutorial", &Tutorial::objectToShowAtTutorial);
   }
+
+  void OnEnable() override;
+  // The pointer object rides on the target button, which a layout may place anywhere.
+  void LateUpdate() override;
+  // Makes the next step's target button non-interactable, when there is a next step.
+  void DisableButtons();
+  // Ends the step: the mask and the pointer go, the completion is stored and the next step
+  // opens when its button is on screen.
+  void StopTutorialButtonClicked();
+  bool isOpen() const { return open_; }
+
+ private:
+  bool open_ = false;
 };
 
 }  // namespace game
