@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 
+#include "platform/ui/ui_system.h"
+
 namespace app {
 
 bool DisplayAvailable() {
@@ -14,9 +16,12 @@ bool DisplayAvailable() {
 }
 
 glm::vec2 WindowToCanvas(glm::vec2 pixel, glm::ivec2 windowSize) {
-  float h = float(windowSize.y > 0 ? windowSize.y : 1);
-  float unitsPerPixel = 1920.0f / h;
-  return {pixel.x * unitsPerPixel, (h - pixel.y) * unitsPerPixel};
+  glm::vec2 pixels(windowSize.x > 0 ? windowSize.x : 1, windowSize.y > 0 ? windowSize.y : 1);
+  // The same scale the UI lays its screen canvases out with, so a tap lands where it is drawn.
+  glm::vec2 canvas = platform::UiSystem::FitCanvas(
+      {platform::UiSystem::kReferenceWidth, platform::UiSystem::kReferenceHeight}, pixels);
+  float unitsPerPixel = canvas.y / pixels.y;
+  return {pixel.x * unitsPerPixel, (pixels.y - pixel.y) * unitsPerPixel};
 }
 
 std::optional<platform::Key> KeyFromSdl(int k) {

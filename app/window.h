@@ -24,8 +24,8 @@ namespace app {
 // Whether a display can be reached: $DISPLAY or $WAYLAND_DISPLAY is set.
 bool DisplayAvailable();
 
-// A window position in pixels (origin top-left) as canvas units (origin bottom-left, the window
-// 1920 units high).
+// A window position in pixels (origin top-left) as canvas units (origin bottom-left, scaled as
+// UiSystem::FitCanvas lays the screen canvases out).
 glm::vec2 WindowToCanvas(glm::vec2 pixel, glm::ivec2 windowSize);
 
 // The game's key for an SDL key code, or nothing for keys the game does not name.

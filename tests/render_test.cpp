@@ -486,8 +486,12 @@ TEST(WindowInputTest, PixelsBecomeCanvasUnitsFromTheBottomLeft) {
       {{540, 0}, {540, 960}, {1080, 1920}},
       {{270, 480}, {540, 960}, {540, 960}},
       {{100, 100}, {1080, 1920}, {100, 1820}},
-      // A wide window: still 1920 units high, wider than the reference canvas.
-      {{1920, 540}, {1920, 1080}, {3413.333f, 960}},
+      // A landscape window keeps three quarters of the reference height (1440 units), so the
+      // portrait layout is not squeezed into a strip; the extra width is margin.
+      {{1920, 540}, {1920, 1080}, {2560, 720}},
+      {{800, 0}, {800, 600}, {1920, 1440}},
+      // A phone taller than 9:16 keeps the whole 1080 width and gains height.
+      {{1080, 0}, {1080, 2400}, {1080, 2400}},
   };
   for (const Case& c : cases) {
     glm::vec2 got = app::WindowToCanvas(c.pixel, c.window);

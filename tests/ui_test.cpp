@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+#include "app/window.h"
 #include "platform/engine.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -548,12 +549,52 @@ TEST_F(UiFixture, AnchorsFollowTheWindowAndMovesByCodeStick) {
   UiSystem::Instance().UpdateLayout();
   EXPECT_EQ(box(moved).Centre(), glm::vec2(400, 700));
 
-  // A wider window: the canvas stays 1920 high and grows wide; the corner object follows.
+  // A landscape window keeps three quarters of the reference height (1440) and grows wide; the
+  // corner object follows the canvas's top-right corner.
   UiSystem::Instance().SetScreenSize({1920, 1080});
   UiSystem::Instance().UpdateLayout();
-  float width = 1920.0f * 1920.0f / 1080.0f;
-  EXPECT_NEAR(box(corner).Point(1, 1).x, width - 20.0f, 1e-3f);
+  EXPECT_NEAR(box(corner).Point(1, 1).x, 2560.0f - 20.0f, 1e-3f);
+  EXPECT_NEAR(box(corner).Point(1, 1).y, 1440.0f - 30.0f, 1e-3f);
   EXPECT_EQ(box(moved).Centre(), glm::vec2(400, 700));
+  UiSystem::Instance().SetScreenSize({1080, 1920});
+}
+
+// Whatever the window's shape, the whole reference width shows and a click where a button is
+// drawn reaches it: the window's pixel-to-canvas mapping and the layout use one scale.
+TEST_F(UiFixture, EveryWindowShapeShowsTheFullWidthAndTapsLandOnWhatIsDrawn) {
+  Button* left = nullptr;
+  Button* right = nullptr;
+  Load([&](Scene& s, Transform& root) {
+    left = &MakeButton(s, "Left", root, {120, 1800});
+    right = &MakeButton(s, "Right", root, {960, 150});
+    // The right one hangs from the canvas's bottom-right corner, as the HUD's coin counter does.
+    auto* rt = right->gameObject().GetComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = glm::vec2(1, 0);
+    rt->anchoredPosition = {-120, 150};
+  });
+  Listener l, r;
+  Listen(*left, l);
+  Listen(*right, r);
+  for (glm::ivec2 window : {glm::ivec2(540, 960), glm::ivec2(800, 600), glm::ivec2(1280, 720),
+                            glm::ivec2(1080, 2400), glm::ivec2(768, 1024)}) {
+    SCOPED_TRACE(testing::Message() << window.x << "x" << window.y);
+    UiSystem::Instance().SetScreenSize(glm::vec2(window));
+    UiSystem::Instance().UpdateLayout();
+    glm::vec2 size = UiSystem::Instance().screenCanvasSize();
+    EXPECT_GE(size.x, 1080.0f - 1e-3f);
+    EXPECT_GE(size.y, 1440.0f - 1e-3f);
+    EXPECT_NEAR(size.x / size.y, float(window.x) / float(window.y), 1e-4f);
+    for (auto [button, listener] : {std::pair{left, &l}, std::pair{right, &r}}) {
+      // Where the renderer draws the centre, in window pixels (origin top-left) ...
+      glm::vec2 centre = *UiSystem::Instance().FindCentre(button->gameObject().name());
+      glm::vec2 pixel(centre.x / size.x * float(window.x),
+                      (1.0f - centre.y / size.y) * float(window.y));
+      // ... and a click there.
+      int before = listener->clicks;
+      Tap(app::WindowToCanvas(pixel, window));
+      EXPECT_EQ(listener->clicks, before + 1) << button->gameObject().name();
+    }
+  }
   UiSystem::Instance().SetScreenSize({1080, 1920});
 }
 

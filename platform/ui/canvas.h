@@ -1,7 +1,8 @@
 #pragma once
-// A screen-space canvas: the root of a screen UI. Its space is canvas units: the reference
-// resolution's height (1920) fills the window's height, the width follows the window's aspect
-// (1080 at 9:16), origin bottom-left, so a pointer position is a position on the canvas. The
+// A screen-space canvas: the root of a screen UI. Its space is canvas units: the window shows
+// the whole reference width (1080) and at least three quarters of its height, one scale for
+// both axes (UiSystem::FitCanvas; exactly 1080 x 1920 at 9:16), origin bottom-left, so a pointer
+// position is a position on the canvas. The
 // layout pass keeps the canvas object at the world origin, unrotated and unscaled, so its
 // children's world positions are canvas positions. Canvases draw over the 3D scene, in
 // ascending sortOrder.

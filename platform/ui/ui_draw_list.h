@@ -4,9 +4,9 @@
 // it and never needs a widget class.
 //
 // Units. Every position is in canvas units of the canvas the item belongs to. A screen-space
-// canvas is the 1080 x 1920 portrait reference scaled to the window by its height, so its width
-// is windowWidth / windowHeight * 1920 units (UiCanvasDraw::size); origin bottom-left, X right,
-// Y up; one unit is windowHeight / 1920 pixels. A world-space panel has its own canvas size;
+// canvas is the 1080 x 1920 portrait reference fitted to the window by UiSystem::FitCanvas (its
+// size in UiCanvasDraw::size); origin bottom-left, X right, Y up; one unit is
+// windowHeight / size.y pixels. A world-space panel has its own canvas size;
 // `unitToWorld` places its units in the 3D world (it already faces the camera when the panel asks
 // for that).
 //

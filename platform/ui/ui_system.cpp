@@ -151,8 +151,16 @@ void UiSystem::SetScreenSize(glm::vec2 pixels) {
   if (pixels.x > 0 && pixels.y > 0) screenPixels_ = pixels;
 }
 
+glm::vec2 UiSystem::FitCanvas(glm::vec2 reference, glm::vec2 pixels) {
+  if (!(pixels.x > 0 && pixels.y > 0)) return reference;
+  if (!(reference.x > 0)) reference.x = kReferenceWidth;
+  if (!(reference.y > 0)) reference.y = kReferenceHeight;
+  float unitsPerPixel = std::max(reference.x / pixels.x, 0.75f * reference.y / pixels.y);
+  return pixels * unitsPerPixel;
+}
+
 glm::vec2 UiSystem::screenCanvasSize() const {
-  return {kReferenceHeight * screenPixels_.x / screenPixels_.y, kReferenceHeight};
+  return FitCanvas({kReferenceWidth, kReferenceHeight}, screenPixels_);
 }
 
 void UiSystem::Register(Canvas& canvas) {
@@ -172,7 +180,6 @@ void UiSystem::CollectRoots() {
   Prune(canvases_);
   Prune(panels_);
   roots_.clear();
-  float aspect = screenPixels_.x / screenPixels_.y;
 
   for (const Weak<WorldSpacePanel>& w : panels_) {
     WorldSpacePanel* panel = w.Get();
@@ -194,9 +201,7 @@ void UiSystem::CollectRoots() {
   for (const Weak<Canvas>& w : canvases_) {
     Canvas* canvas = w.Get();
     if (!canvas->isActiveAndEnabled()) continue;
-    float height =
-        canvas->referenceResolution.y > 0 ? canvas->referenceResolution.y : kReferenceHeight;
-    canvas->size_ = glm::vec2(height * aspect, height);
+    canvas->size_ = FitCanvas(canvas->referenceResolution, screenPixels_);
     // Canvas space is world space for screen UI: a pointer position is a world position.
     Transform& t = canvas->transform();
     if (t.position() != glm::vec3(0.0f)) t.SetPosition(glm::vec3(0.0f));

@@ -54,10 +54,16 @@ class UiSystem {
   // The window's size in pixels; the screen canvases follow its aspect. 1080 x 1920 until told.
   void SetScreenSize(glm::vec2 pixels);
   glm::vec2 screenPixels() const { return screenPixels_; }
-  // Canvas units of a canvas with the default reference height (1920).
+  // Canvas units of a canvas with the default reference resolution (1080 x 1920).
   glm::vec2 screenCanvasSize() const;
   // Window pixels per canvas unit.
-  float pixelsPerUnit() const { return screenPixels_.y / kReferenceHeight; }
+  float pixelsPerUnit() const { return screenPixels_.y / screenCanvasSize().y; }
+  // The canvas units a window of `pixels` shows of a portrait layout authored at `reference`:
+  // one scale for both axes, as large as keeps the whole reference width on screen and at
+  // least three quarters of its height. A phone of the reference's shape sees exactly the
+  // reference, a taller phone more height, a landscape window more width, and a portrait
+  // layout stays readable at any shape: its top and bottom bars do not shrink to a strip.
+  static glm::vec2 FitCanvas(glm::vec2 reference, glm::vec2 pixels);
 
   void UpdateLayout();
   const UiDrawList& BuildDrawList();
@@ -86,6 +92,7 @@ class UiSystem {
   void Unregister(WorldSpacePanel& panel);
 
   static constexpr float kReferenceHeight = 1920.0f;
+  static constexpr float kReferenceWidth = 1080.0f;
 
  private:
   UiSystem() = default;
