@@ -45,6 +45,7 @@
 #include "ui/power_increase_ui.h"
 #include "ui/score_panel_display.h"
 #include "ui/tutorial.h"
+#include "ui/upgrade_button_tutorial.h"
 
 namespace game {
 
@@ -96,6 +97,7 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   types.Add<HideOnLevelStart>();
   types.Add<Tutorial>();
   types.Add<PointerBob>();
+  types.Add<UpgradeButtonTutorial>();
   types.Add<BulletSlider>();
   types.Add<PoolObject>();
   types.Add<PowerIncreaseUi>();

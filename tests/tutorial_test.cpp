@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/purchasable_so.h"
+#include "economy/upgrade_button_display.h"
+#include "economy/upgrade_manager.h"
 #include "fixtures/spine/level_fixture.h"
 #include "game_flow/save_keys.h"
 #include "platform/prefs.h"
@@ -13,6 +16,7 @@
 #include "tests/support/level_session.h"
 #include "ui/canvas_manager.h"
 #include "ui/tutorial.h"
+#include "ui/upgrade_button_tutorial.h"
 
 namespace {
 
@@ -160,6 +164,157 @@ TEST(ShippedFireTutorial, ShowsOnceOverTheFirstFireButton) {
       EXPECT_FALSE(tutorial->maskObject.Get()->gameObject().activeSelf());
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+using game::UpgradeButtonDisplay;
+using game::UpgradeButtonTutorial;
+
+struct Face {
+  UpgradeButtonDisplay* display = nullptr;
+  platform::Button* buy = nullptr;
+  platform::Button* twin = nullptr;
+};
+
+// The start screen: three upgrade buttons with payable and unpayable faces (prices 10, 20, 30
+// for each), and the tutorial over them.
+struct UpgradeTutorial : ::testing::Test {
+  TempDir dir;
+  std::unique_ptr<game::PurchasableSO> items[3];
+  Face faces[3];
+  UpgradeButtonTutorial* tutorial = nullptr;
+  GameObject *grey = nullptr, *hands[3] = {}, *hidden = nullptr;
+  std::unique_ptr<spine_fixture::Session> session;
+
+  void Start(int money, int firstGamePlayed, int completed = 0) {
+    session.reset();
+    auto build = [=, this](platform::Scene& s) {
+      Prefs::SetInt(game::save_keys::kMoney, money);
+      Prefs::SetInt(game::save_keys::kFirstGamePlayed, firstGamePlayed);
+      Prefs::SetInt("upgradecompleted", completed);
+      spine_fixture::LevelPlan plan;
+      const char* names[] = {"Time", "Size", "Power"};
+      for (int i = 0; i < 3; ++i) {
+        items[i] = std::make_unique<game::PurchasableSO>();
+        items[i]->itemName = names[i];
+        items[i]->isUnlocked = true;
+        items[i]->pricesToUpgradeByLevel = {10, 20, 30};
+        items[i]->valuesByLevel = {0, 1, 2};
+        plan.upgrades.push_back(items[i].get());
+        Prefs::SetInt(std::string(names[i]) + "level", 0);
+      }
+      spine_fixture::BuildLevel(s, plan);
+      auto& panel = s.CreateGameObject("upgrades");
+      auto& manager = panel.AddComponent<game::UpgradeManager>();
+      for (int i = 0; i < 3; ++i) {
+        auto& root = s.CreateGameObject("button", &panel.transform());
+        Face& f = faces[i];
+        f.display = &root.AddComponent<UpgradeButtonDisplay>();
+        f.display->upgradeManager = &manager;
+        f.display->state = i;
+        f.display->purchasableSo = items[i].get();
+        f.buy = &s.CreateGameObject("active", &root.transform()).AddComponent<platform::Button>();
+        f.twin = &s.CreateGameObject("twin", &root.transform()).AddComponent<platform::Button>();
+        f.display->upgradeButton = f.buy;
+        f.display->upgradeButtonDisabled = f.twin;
+        hands[i] = &s.CreateGameObject("hand");
+        hands[i]->SetActive(false);
+      }
+      manager.timeButtonDisplay = faces[0].display;
+      manager.sizeButtonDisplay = faces[1].display;
+      manager.speedButtonDisplay = faces[2].display;
+      s.FindObjectOfType<game::GameManager>()->upgradeManager = &manager;
+      grey = &s.CreateGameObject("grey");
+      grey->SetActive(false);
+      hidden = &s.CreateGameObject("start");
+      tutorial = &s.CreateGameObject("tutorial").AddComponent<UpgradeButtonTutorial>();
+      tutorial->tutName = "upgrade";
+      tutorial->firstUpgradeButtonDisplay = faces[0].display;
+      tutorial->secondUpgradeButtonDisplay = faces[1].display;
+      tutorial->thirdUpgradeButtonDisplay = faces[2].display;
+      tutorial->greyBackground = grey;
+      tutorial->handFirst = hands[0];
+      tutorial->handSecond = hands[1];
+      tutorial->handThird = hands[2];
+      tutorial->toHideObject = hidden;
+    };
+    session = std::make_unique<spine_fixture::Session>(
+        std::vector<platform::SceneEntry>{spine_fixture::Boot(), {"level", build}}, 1, dir.path);
+    session->Frames(1);
+  }
+  void ExpectUsable(bool a, bool b, bool c) {
+    const bool want[] = {a, b, c};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_EQ(faces[i].buy->interactable, want[i]) << i;
+      EXPECT_EQ(faces[i].twin->interactable, want[i]) << i;
+    }
+  }
+  void ExpectHands(bool a, bool b, bool c) {
+    EXPECT_EQ(hands[0]->activeSelf(), a);
+    EXPECT_EQ(hands[1]->activeSelf(), b);
+    EXPECT_EQ(hands[2]->activeSelf(), c);
+  }
+  int money() { return game::GameManager::instance.Get()->money; }
+};
+
+TEST_F(UpgradeTutorial, StartsOnlyAfterTheFirstLevelAndUntilItIsCompleted) {
+  struct Case {
+    int firstGamePlayed, completed;
+    bool runs;
+  };
+  for (const Case& c : {Case{0, 0, false}, Case{1, 0, true}, Case{1, 1, false}}) {
+    SCOPED_TRACE(c.firstGamePlayed * 10 + c.completed);
+    Start(100, c.firstGamePlayed, c.completed);
+    EXPECT_EQ(tutorial->isRunning(), c.runs);
+    EXPECT_EQ(grey->activeSelf(), c.runs);
+    EXPECT_EQ(hidden->activeSelf(), !c.runs);
+    ExpectHands(c.runs, false, false);
+    ExpectUsable(true, !c.runs, !c.runs);
+  }
+}
+
+TEST_F(UpgradeTutorial, ThreeTapsBuyWalkTheHandsAndCompleteItForGood) {
+  Start(100, 1);
+  faces[0].buy->onClick.Raise();
+  EXPECT_EQ(money(), 90) << "the tap is a purchase too";
+  ExpectUsable(false, true, false);
+  ExpectHands(false, true, false);
+  faces[1].buy->onClick.Raise();
+  ExpectUsable(false, false, true);
+  ExpectHands(false, false, true);
+  faces[2].buy->onClick.Raise();
+  EXPECT_EQ(money(), 70);
+  ExpectUsable(true, true, true);
+  ExpectHands(false, false, false);
+  EXPECT_FALSE(grey->activeSelf());
+  EXPECT_TRUE(hidden->activeSelf());
+  EXPECT_EQ(Prefs::GetInt("upgradecompleted"), 1);
+
+  // From now on a tap only buys.
+  faces[0].buy->onClick.Raise();
+  EXPECT_EQ(money(), 50);
+  ExpectUsable(true, true, true);
+  ExpectHands(false, false, false);
+  // Reloaded, the tutorial stays away.
+  Start(100, 1, Prefs::GetInt("upgradecompleted"));
+  EXPECT_FALSE(tutorial->isRunning());
+}
+
+// Too little money for the first upgrade: its unpayable twin shows, and a tap on it moves the
+// tutorial on, so the player is not shut out of the other two.
+TEST_F(UpgradeTutorial, APlayerWhoCannotPayIsNotLockedOut) {
+  Start(5, 1);
+  ASSERT_FALSE(faces[0].buy->gameObject().activeSelf());
+  faces[0].twin->onClick.Raise();
+  EXPECT_EQ(money(), 5);
+  ExpectUsable(false, true, false);
+  faces[1].twin->onClick.Raise();
+  faces[2].twin->onClick.Raise();
+  ExpectUsable(true, true, true);
+  EXPECT_EQ(Prefs::GetInt("upgradecompleted"), 1);
 }
 
 }  // namespace
