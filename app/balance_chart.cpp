@@ -1,6 +1,7 @@
 #include "app/balance_chart.h"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
@@ -146,6 +147,10 @@ bool DrawBalanceChart(const std::string& file, const std::vector<BalanceRun>& ru
   cairo_destroy(cr);
   const cairo_status_t status = cairo_surface_write_to_png(surface, file.c_str());
   cairo_surface_destroy(surface);
+  // The chart is drawn once, at the end of the report: cairo's and fontconfig's caches go with
+  // it, so that a leak checker sees what the program itself left.
+  cairo_debug_reset_static_data();
+  FcFini();
   if (status != CAIRO_STATUS_SUCCESS) {
     error =
         "sinkhole: " + file + ": cannot write the chart (" + cairo_status_to_string(status) + ")";
