@@ -318,3 +318,45 @@ TEST_F(UpgradeTutorial, APlayerWhoCannotPayIsNotLockedOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shipped start screen after the first level: the hand on the first upgrade button, three
+// taps through the buttons' faces, and a reload that shows it no more.
+TEST(ShippedUpgradeTutorial, RunsOnceOnTheStartScreenAfterTheFirstLevel) {
+  TempDir dir;
+  auto session = testing_support::StartLevelSession(2, dir.path);
+  ASSERT_TRUE(session);
+  Prefs::SetInt(game::save_keys::kFirstGamePlayed, 1);
+  session.reset();
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    session = testing_support::StartLevelSession(2, dir.path);
+    ASSERT_TRUE(session);
+    session->Frame(platform::Time::kHeadlessFrameTime);
+    auto* tutorial = platform::SceneManager::Instance()
+                         .activeScene()
+                         ->FindObjectOfType<game::UpgradeButtonTutorial>();
+    ASSERT_TRUE(tutorial);
+    EXPECT_EQ(tutorial->isRunning(), run == 0);
+    if (run == 1) break;
+    EXPECT_TRUE(tutorial->greyBackground.Get()->activeSelf());
+    EXPECT_TRUE(tutorial->handFirst.Get()->activeSelf());
+    for (auto* display :
+         {tutorial->firstUpgradeButtonDisplay.Get(), tutorial->secondUpgradeButtonDisplay.Get(),
+          tutorial->thirdUpgradeButtonDisplay.Get()}) {
+      ASSERT_TRUE(display);
+      // Whichever face shows takes the tap.
+      platform::Button* face = display->upgradeButton.Get()->gameObject().activeSelf()
+                                   ? display->upgradeButton.Get()
+                                   : display->upgradeButtonDisabled.Get();
+      face->onClick.Raise();
+    }
+    EXPECT_FALSE(tutorial->isRunning());
+    EXPECT_FALSE(tutorial->greyBackground.Get()->activeSelf());
+    EXPECT_EQ(Prefs::GetInt("upgradeButtonscompleted"), 1);
+    session.reset();
+  }
+}
+
+}  // namespace

@@ -42,6 +42,8 @@ struct ShippedLevel {
       Open(scene, {});
       Prefs::SetInt(keys::kMoney, money);
       Prefs::SetInt(keys::kFirstGamePlayed, played);
+      // A player who has walked through the upgrade tutorial: every button takes taps.
+      Prefs::SetInt(keys::TutorialCompletedKey("upgradeButtons"), 1);
       session.reset();
     }
     Open(scene, std::move(input));
@@ -228,7 +230,9 @@ TEST(UpgradeProgram, PrefsShowTheBoughtLevelAndTheWinClearsEveryLevel) {
             0);
   ASSERT_EQ(run("--headless --scene 1 --seconds 1 --input " +
                 script("buy.jsonl",
+                       // The upgrade tutorial opens one button after the other.
                        "{\"t\": 0.3, \"tap\": \"TimeUpgradeButton\"}\n"
+                       "{\"t\": 0.45, \"tap\": \"SizeUpgradeButton\"}\n"
                        "{\"t\": 0.6, \"tap\": \"PowerUpgradeButton\"}\n"))
                 .code,
             0);
