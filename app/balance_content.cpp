@@ -1,5 +1,6 @@
 #include "app/balance_content.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -46,6 +47,21 @@ const json* FindKey(const json& node, const std::string& key) {
   return nullptr;
 }
 
+void CollectStrings(const json& node, const std::string& key, std::vector<std::string>& out) {
+  if (node.is_object()) {
+    for (const auto& [name, child] : node.items()) {
+      if (name == key && child.is_string()) {
+        const std::string value = child.get<std::string>();
+        if (std::find(out.begin(), out.end(), value) == out.end()) out.push_back(value);
+      } else {
+        CollectStrings(child, key, out);
+      }
+    }
+  } else if (node.is_array()) {
+    for (const json& child : node) CollectStrings(child, key, out);
+  }
+}
+
 }  // namespace
 
 bool ReadBalanceLevels(const fs::path& contentDir, std::vector<BalanceLevel>& out,
@@ -83,6 +99,7 @@ bool ReadBalanceLevels(const fs::path& contentDir, std::vector<BalanceLevel>& ou
         if (!upgrade.itemName.empty()) level.upgrades.push_back(upgrade);
       }
     }
+    CollectStrings(scene, "tutName", level.tutorials);
     out.push_back(std::move(level));
   }
   return true;
@@ -95,6 +112,8 @@ void WriteBalanceSave(const fs::path& dataDir, int levelNumber, const BalanceLev
   store.SetInt(keys::kFirstGamePlayed, 1);
   store.SetInt(keys::kAttempt, policy.losses);
   store.SetInt(keys::kMoney, policy.losses * level.failCoinReward);
+  for (const std::string& tutorial : level.tutorials)
+    store.SetInt(keys::TutorialCompletedKey(tutorial), 1);
   if (policy.maxed) {
     for (const BalanceUpgrade& upgrade : level.upgrades)
       store.SetInt(keys::UpgradeLevelKey(upgrade.itemName), upgrade.maxLevel);

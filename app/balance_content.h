@@ -21,6 +21,7 @@ struct BalanceLevel {
   int buildIndex = 0;      // for --scene
   int failCoinReward = 0;  // what a loss pays
   std::vector<BalanceUpgrade> upgrades;
+  std::vector<std::string> tutorials;  // the tutName of every tutorial step in the scene
 };
 
 // The level scenes of the build, in play order (every scene after the boot scene). False with
@@ -30,7 +31,7 @@ bool ReadBalanceLevels(const std::filesystem::path& contentDir, std::vector<Bala
 
 // Writes the save a player reaching `level` under `policy` has into `dataDir` (made if missing):
 // the levels before it won, the first game played, the losses tried there and their coins, or
-// every upgrade at its top level.
+// every upgrade at its top level. Its tutorials are done: the report weighs the level, not them.
 void WriteBalanceSave(const std::filesystem::path& dataDir, int levelNumber,
                       const BalanceLevel& level, const BalancePolicy& policy);
 

@@ -88,6 +88,9 @@ TEST(BalanceContent, ReadsTheShippedLevelsAndWritesEachPolicysSave) {
     EXPECT_EQ(store.GetInt(keys::kMoney), policy.losses * kitchen.failCoinReward);
     for (const app::BalanceUpgrade& u : kitchen.upgrades)
       EXPECT_EQ(store.GetInt(keys::UpgradeLevelKey(u.itemName)), policy.maxed ? u.maxLevel : 0);
+    // A player who reaches the level has walked through its tutorials.
+    EXPECT_EQ(store.GetInt(keys::TutorialCompletedKey("upgradeButtons")), 1);
+    EXPECT_EQ(store.GetInt(keys::TutorialCompletedKey("fireButton")), 1);
   }
 
   testing_support::TempDir broken;
