@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -33,8 +32,6 @@
 #include "tests/support/temp_dir.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 // What the cutter's transform and its rebuild counter read in one physics step, taken after the
 // cutter's own step.
@@ -77,11 +74,7 @@ class HoleLineTest : public ::testing::Test {
   void SetUp() override {
     // The fixture's build and scene with the game's own assets and templates: the hole rig, the
     // insect bodies and the size levels under test are the ones the levels use.
-    const std::string source = SINKHOLE_SOURCE_DIR;
-    const std::string content = dir_.path + "/content";
-    fs::copy(source + "/tests/fixtures/hole", content, fs::copy_options::recursive);
-    fs::copy(source + "/content/assets", content + "/assets", fs::copy_options::recursive);
-    fs::copy(source + "/content/templates", content + "/templates", fs::copy_options::recursive);
+    const std::string content = testing_support::FixtureContent("hole", dir_.path);
     std::ofstream(dir_.path + "/input.jsonl") << kLineScript;
     session_ = testing_support::StartLevelSession(1, dir_.path + "/data", content,
                                                   dir_.path + "/input.jsonl");

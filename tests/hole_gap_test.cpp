@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -35,7 +34,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using testing_support::TempDir;
 
 constexpr double kFrame = platform::Time::kHeadlessFrameTime;
@@ -62,11 +60,7 @@ Reach PathReach(const std::vector<glm::vec2>& path, glm::vec2 centre) {
 class HoleLawn : public ::testing::Test {
  protected:
   void Load(int scene, const std::string& script) {
-    const std::string source = SINKHOLE_SOURCE_DIR;
-    const std::string content = dir_.path + "/content";
-    fs::copy(source + "/tests/fixtures/hole", content, fs::copy_options::recursive);
-    fs::copy(source + "/content/assets", content + "/assets", fs::copy_options::recursive);
-    fs::copy(source + "/content/templates", content + "/templates", fs::copy_options::recursive);
+    const std::string content = testing_support::FixtureContent("hole", dir_.path);
     std::ofstream(dir_.path + "/input.jsonl") << script;
     session_ = testing_support::StartLevelSession(scene, dir_.path + "/data", content,
                                                   dir_.path + "/input.jsonl");

@@ -2,6 +2,7 @@
 // A headless game session on a level scene, as the program would open it: the tests that play
 // the shipped levels frame by frame start here.
 
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,6 +12,19 @@
 #include "app/game_session.h"
 
 namespace testing_support {
+
+// A content folder at `dir`/content holding the scenes of tests/fixtures/`fixture` with the
+// game's own assets and templates, so the insects, the hole rig and the size levels under test
+// are the ones the levels ship. Its path.
+inline std::string FixtureContent(const std::string& fixture, const std::string& dir) {
+  namespace fs = std::filesystem;
+  const std::string source = SINKHOLE_SOURCE_DIR;
+  const std::string content = dir + "/content";
+  fs::copy(source + "/tests/fixtures/" + fixture, content, fs::copy_options::recursive);
+  fs::copy(source + "/content/assets", content + "/assets", fs::copy_options::recursive);
+  fs::copy(source + "/content/templates", content + "/templates", fs::copy_options::recursive);
+  return content;
+}
 
 // Opens build index `scene` of `contentDir` (the shipped content when empty) with its saved data
 // in `dataDir`, fed by the input script `script` when one is given. A session that is not

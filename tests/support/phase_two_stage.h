@@ -3,7 +3,6 @@
 // run by the program's game session frame by frame: the game manager, the level, the hole, the
 // food of ten pieces, the end area, the HUD's health bar and fire buttons, and the game's insects.
 
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,30 +24,17 @@
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
+#include "tests/support/level_session.h"
 #include "tests/support/temp_dir.h"
 #include "ui/canvas_manager.h"
 
 namespace phase_two_stage {
 
-namespace fs = std::filesystem;
-
 class Stage {
  public:
   Stage() {
-    const std::string source = SINKHOLE_SOURCE_DIR;
-    const std::string content = dir_.path + "/content";
-    fs::copy(source + "/tests/fixtures/phase_two", content, fs::copy_options::recursive);
-    fs::copy(source + "/content/assets", content + "/assets", fs::copy_options::recursive);
-    fs::copy(source + "/content/templates", content + "/templates", fs::copy_options::recursive);
-    app::Options options;
-    options.headless = true;
-    options.contentDir = content;
-    options.scene = 1;
-    options.dataDir = dir_.path + "/data";
-    std::string error;
-    int code = 0;
-    session_ = app::GameSession::Create(options, error, code);
-    EXPECT_TRUE(session_) << error;
+    session_ = testing_support::StartLevelSession(
+        1, dir_.path + "/data", testing_support::FixtureContent("phase_two", dir_.path));
   }
 
   void Frames(int count) {
