@@ -1,5 +1,6 @@
 #include "app/autoplay_end_screen.h"
 
+#include "app/autoplay_tap.h"
 #include "game_flow/game_manager.h"
 #include "platform/ui.h"
 #include "ui/canvas_button_binding.h"
@@ -39,18 +40,11 @@ game::CanvasManager* AutoplayEndScreen::Screen() {
 std::optional<glm::vec2> AutoplayEndScreen::TapPoint(int action) {
   game::CanvasManager* canvas = game::CanvasManager::instance.Get();
   if (!canvas) return std::nullopt;
-  platform::UiSystem& ui = platform::UiSystem::Instance();
   for (game::CanvasButtonBinding* binding :
        canvas->gameObject().scene().FindObjectsOfType<game::CanvasButtonBinding>()) {
     if (static_cast<int>(binding->action) != action || !binding->isActiveAndEnabled()) continue;
     platform::Button* button = binding->GetComponent<platform::Button>();
-    if (!button || !button->isActiveAndEnabled() || !button->interactable) continue;
-    auto box = ui.BoxOf(binding->gameObject());
-    if (!box) continue;
-    const glm::vec2 centre = box->Centre();
-    // Still scaled down to nothing, or under something else: a tap would not reach it.
-    if (ui.HandlerAt(centre) != button) continue;
-    return centre;
+    if (auto centre = button ? ReachableCentre(*button) : std::nullopt) return centre;
   }
   return std::nullopt;
 }

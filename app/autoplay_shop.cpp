@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "app/autoplay_tap.h"
 #include "economy/purchasable_so.h"
 #include "economy/upgrade_button_display.h"
 #include "economy/upgrade_manager.h"
@@ -15,17 +16,10 @@ namespace {
 // A person looks at what a purchase did before the next tap.
 constexpr double kBetweenTaps = 0.35;
 
-// Where a tap on the active face of `button` lands, when the tap would reach it.
+// Where a tap on the active face of `display` lands, when the tap would reach it.
 std::optional<glm::vec2> TapPoint(const game::UpgradeButtonDisplay& display) {
   platform::Button* button = display.upgradeButton.Get();
-  if (!button || !button->isActiveAndEnabled() || !button->interactable) return std::nullopt;
-  platform::UiSystem& ui = platform::UiSystem::Instance();
-  auto box = ui.BoxOf(button->gameObject());
-  if (!box) return std::nullopt;
-  const glm::vec2 centre = box->Centre();
-  // Something laid over the button (a tutorial's shade) takes the press instead.
-  if (ui.HandlerAt(centre) != button) return std::nullopt;
-  return centre;
+  return button ? ReachableCentre(*button) : std::nullopt;
 }
 
 int LevelOf(const platform::Weak<game::UpgradeButtonDisplay>& slot) {
