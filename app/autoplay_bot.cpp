@@ -178,7 +178,7 @@ void AutoplayBot::Feed(platform::InputState& input) {
   }
   switch (stage_) {
     case Stage::WaitingToStart:
-      if (started_ && !tapHeld_) {
+      if (started_ && !tap_.held()) {
         BeginPlay(*manager, now);
         Play(*manager, input, now);
       } else {
@@ -226,11 +226,7 @@ void AutoplayBot::BeginLevel(game::GameManager& manager, double now) {
 }
 
 void AutoplayBot::WaitForStart(platform::InputState& input, double now) {
-  if (tapHeld_) {
-    input.PointerUp(tapAt_);
-    tapHeld_ = false;
-    return;
-  }
+  if (tap_.Lift(input)) return;
   Release(input);
   if (now < nextTap_) return;
   // Upgrades first, through the same taps a person makes; play starts when shopping is over.
@@ -240,9 +236,7 @@ void AutoplayBot::WaitForStart(platform::InputState& input, double now) {
   game::GameManager* manager = game::GameManager::instance.Get();
   auto centre = StartButtonCentre(manager->gameObject().scene());
   if (!centre) return;
-  tapAt_ = *centre;
-  input.PointerDown(tapAt_);
-  tapHeld_ = true;
+  tap_.Press(input, *centre);
   nextTap_ = now + kTapAgainAfter;
 }
 

@@ -28,6 +28,7 @@
 #include "app/autoplay_fire.h"
 #include "app/autoplay_path.h"
 #include "app/autoplay_shop.h"
+#include "app/autoplay_tap.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 
@@ -147,8 +148,7 @@ class AutoplayBot {
   std::string outcome_;  // "won" or "lost" once the level has ended by play
 
   // Tapping the start button: press one frame, release the next.
-  bool tapHeld_ = false;
-  glm::vec2 tapAt_{0.0f};
+  HeldTap tap_;
   double nextTap_ = 0;
 
   bool fingerDown_ = false;

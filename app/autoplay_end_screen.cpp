@@ -50,19 +50,13 @@ std::optional<glm::vec2> AutoplayEndScreen::TapPoint(int action) {
 }
 
 void AutoplayEndScreen::Tap(platform::InputState& input, glm::vec2 at, double now) {
-  tapAt_ = at;
-  input.PointerDown(tapAt_);
-  tapHeld_ = true;
+  tap_.Press(input, at);
   nextTap_ = now + kTapAgainAfter;
 }
 
 bool AutoplayEndScreen::Feed(platform::InputState& input, double now) {
   game::GameManager* manager = game::GameManager::instance.Get();
-  if (tapHeld_) {
-    input.PointerUp(tapAt_);
-    tapHeld_ = false;
-    return true;
-  }
+  if (tap_.Lift(input)) return true;
   // A level without a coin burst pays at the tap itself.
   if (step_ == Step::Claim && (BurstStarted() || (manager && manager->money != moneyBefore_))) {
     step_ = Step::Claimed;

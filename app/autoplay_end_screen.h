@@ -12,6 +12,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/autoplay_tap.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 
@@ -46,8 +47,7 @@ class AutoplayEndScreen {
   bool seen_ = false;
   Step step_ = Step::Looking;
   double nextTap_ = 0;
-  bool tapHeld_ = false;
-  glm::vec2 tapAt_{0.0f};
+  HeldTap tap_;
   int moneyBefore_ = 0;
   bool paid_ = false;
   int coinsPaid_ = 0;

@@ -47,16 +47,14 @@ UpgradeLevels LevelsInForce(const game::GameManager& manager) {
 }
 
 void AutoplayShop::Reset() {
-  tapHeld_ = false;
+  tap_ = {};
   nextTap_ = 0;
   tapped_.Reset();
   refused_.clear();
 }
 
 bool AutoplayShop::Shop(game::GameManager& manager, platform::InputState& input, double now) {
-  if (tapHeld_) {
-    input.PointerUp(tapAt_);
-    tapHeld_ = false;
+  if (tap_.Lift(input)) {
     nextTap_ = now + kBetweenTaps;
     return true;
   }
@@ -68,9 +66,7 @@ bool AutoplayShop::Shop(game::GameManager& manager, platform::InputState& input,
   }
   game::UpgradeButtonDisplay* next = Choose(manager);
   if (!next) return false;
-  tapAt_ = *TapPoint(*next);
-  input.PointerDown(tapAt_);
-  tapHeld_ = true;
+  tap_.Press(input, *TapPoint(*next));
   tapped_ = next;
   moneyBefore_ = manager.money;
   return true;

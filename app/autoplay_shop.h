@@ -11,6 +11,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "app/autoplay_tap.h"
 #include "platform/input.h"
 #include "platform/scene.h"
 
@@ -49,8 +50,7 @@ class AutoplayShop {
   game::UpgradeButtonDisplay* Choose(game::GameManager& manager);
 
   UpgradePolicy policy_;
-  bool tapHeld_ = false;
-  glm::vec2 tapAt_{0.0f};
+  HeldTap tap_;
   double nextTap_ = 0;
   // The button last tapped and the money before the tap: a tap that bought nothing puts that
   // button aside for the rest of the level, so a button that does not answer cannot hold up play.

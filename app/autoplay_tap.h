@@ -4,6 +4,7 @@
 
 #include <glm/vec2.hpp>
 
+#include "platform/input.h"
 #include "platform/ui.h"
 
 namespace app {
@@ -20,5 +21,27 @@ inline std::optional<glm::vec2> ReachableCentre(platform::Button& button) {
   if (ui.HandlerAt(centre) != &button) return std::nullopt;
   return centre;
 }
+
+// A tap as a person makes it: pressed in one frame, lifted in the next.
+class HeldTap {
+ public:
+  bool held() const { return held_; }
+  void Press(platform::InputState& input, glm::vec2 at) {
+    at_ = at;
+    input.PointerDown(at_);
+    held_ = true;
+  }
+  // Lifts a tap pressed in an earlier frame; true when there was one.
+  bool Lift(platform::InputState& input) {
+    if (!held_) return false;
+    input.PointerUp(at_);
+    held_ = false;
+    return true;
+  }
+
+ private:
+  bool held_ = false;
+  glm::vec2 at_{0.0f};
+};
 
 }  // namespace app
