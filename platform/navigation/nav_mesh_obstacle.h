@@ -8,6 +8,7 @@
 
 #include "platform/content/field_list.h"
 #include "platform/navigation/nav_mesh_build_settings.h"
+#include "platform/navigation/tracked_flag.h"
 #include "platform/scene/component.h"
 
 namespace platform {
@@ -37,13 +38,7 @@ class NavMeshObstacle : public Component {
   ~NavMeshObstacle() override;
 
  private:
-  // Counted by the world now; a copy starts uncounted.
-  struct Tracked {
-    bool on = false;
-    Tracked() = default;
-    Tracked(const Tracked&) {}
-    Tracked& operator=(const Tracked&) { return *this; }
-  } tracked_;
+  TrackedFlag tracked_;
 };
 
 }  // namespace platform
