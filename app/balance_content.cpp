@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game_flow/save_keys.h"
+#include "game_flow/scene_loader.h"
 #include "platform/prefs.h"
 
 namespace app {
@@ -75,7 +76,10 @@ bool ReadBalanceLevels(const fs::path& contentDir, std::vector<BalanceLevel>& ou
     error = "sinkhole: " + buildFile.string() + ": \"scenes\" lists no level scene";
     return false;
   }
-  for (size_t i = 1; i < scenes->size(); ++i) {
+  // Level n is the scene the boot scene opens once n - 1 levels are won, as a player meets them.
+  const int sceneCount = static_cast<int>(scenes->size());
+  for (int n = 1; n < sceneCount; ++n) {
+    const size_t i = static_cast<size_t>(game::SceneLoader::LevelSceneFor(n - 1, sceneCount));
     BalanceLevel level;
     level.scene = (*scenes)[i].is_string() ? (*scenes)[i].get<std::string>() : "";
     level.buildIndex = static_cast<int>(i);

@@ -24,7 +24,8 @@ struct BalanceLevel {
   std::vector<std::string> tutorials;  // the tutName of every tutorial step in the scene
 };
 
-// The level scenes of the build, in play order (every scene after the boot scene). False with
+// The level scenes of the build in the order a fresh save plays them (every scene after the boot
+// scene). False with
 // one line naming the file when something cannot be read.
 bool ReadBalanceLevels(const std::filesystem::path& contentDir, std::vector<BalanceLevel>& out,
                        std::string& error);

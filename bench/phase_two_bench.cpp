@@ -52,7 +52,7 @@ struct PhaseTwoRun {
     dataDir = mkdtemp(tmpl);
     app::Options options;
     options.dataDir = dataDir;
-    options.scene = 1;
+    options.scene = 2;  // the garden, the first level
     int code = 0;
     session = app::GameSession::Create(options, error, code);
     if (!session) return;

@@ -4,8 +4,9 @@
 #
 #   scripts/screenshots.sh [BUILD_DIR]     (default: build; build it first, e.g. with make build)
 #
-# Each picture is a fresh game on the first level (its own empty data directory, seed 1) played
-# for a fixed number of frames by scripted input and/or the bot, so a re-run shows the same moment.
+# Each picture is a fresh game on the first level, the garden at build index 2 (its own empty data
+# directory, seed 1), played for a fixed number of frames by scripted input and/or the bot, so a
+# re-run shows the same moment.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
@@ -22,7 +23,7 @@ shoot() {
   shift 3
   local data="$work/$name"
   mkdir -p "$data"
-  local args=(--screenshot "$out/$name.png" --frames "$frames" --scene 1 --seed 1
+  local args=(--screenshot "$out/$name.png" --frames "$frames" --scene 2 --seed 1
     --data-dir "$data" "$@")
   if [ -n "$input" ]; then
     printf '%s\n' "$input" >"$data/input.jsonl"

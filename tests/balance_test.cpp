@@ -13,6 +13,7 @@
 #include "app/balance_run.h"
 #include "app/command_line.h"
 #include "game_flow/save_keys.h"
+#include "game_flow/scene_loader.h"
 #include "platform/prefs.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
@@ -68,9 +69,12 @@ TEST(BalanceContent, ReadsTheShippedLevelsAndWritesEachPolicysSave) {
   std::vector<app::BalanceLevel> levels;
   std::string error;
   ASSERT_TRUE(app::ReadBalanceLevels(SINKHOLE_SOURCE_DIR "/content", levels, error)) << error;
+  // In the order a fresh save meets them, each at the build index the boot scene opens.
   ASSERT_EQ(levels.size(), 3u);
+  const char* played[] = {"garden", "kitchen", "picnic"};
   for (size_t i = 0; i < levels.size(); ++i) {
-    EXPECT_EQ(levels[i].buildIndex, static_cast<int>(i) + 1);
+    EXPECT_EQ(levels[i].scene, played[i]);
+    EXPECT_EQ(levels[i].buildIndex, game::SceneLoader::LevelSceneFor(static_cast<int>(i), 4));
     EXPECT_GT(levels[i].failCoinReward, 0) << levels[i].scene;
     ASSERT_EQ(levels[i].upgrades.size(), 3u) << levels[i].scene;
     for (const app::BalanceUpgrade& u : levels[i].upgrades) EXPECT_EQ(u.maxLevel, 4) << u.itemName;

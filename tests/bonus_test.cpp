@@ -20,6 +20,7 @@
 #include "platform/log.h"
 #include "platform/physics.h"
 #include "platform/ui.h"
+#include "tests/support/build_order.h"
 #include "tests/support/level_session.h"
 
 namespace {
@@ -198,10 +199,11 @@ TEST_F(BonusTest, CharacterCanvasHidesWhenNearlyEmptyAndFacesTheCamera) {
   }
 }
 
-// The shipped levels 2 and 3 each stand a bonus the hole can reach, and the hole's size bar sits
+// The kitchen and the picnic each stand a bonus the hole can reach, and the hole's size bar sits
 // on a CharacterCanvas whose bar is the hole's own progress fill.
-TEST(ShippedBonus, LevelsTwoAndThreeRaiseTheHoleWhenItRollsOverTheirBonus) {
-  for (int scene : {2, 3}) {
+TEST(ShippedBonus, TheKitchenAndThePicnicRaiseTheHoleWhenItRollsOverTheirBonus) {
+  for (int scene :
+       {testing_support::BuildIndexOf("kitchen"), testing_support::BuildIndexOf("picnic")}) {
     SCOPED_TRACE(scene);
     TempDir dir;
     platform::LogCapture log;

@@ -128,10 +128,10 @@ INSTANTIATE_TEST_SUITE_P(
         Mistake{"NoLayers", "build.json",
                 "\"layers\": [\"Default\", \"Obstacles\", \"Ground\", \"UI\"]", "\"layers\": []",
                 "build.json: /layers", "expected a list of layer names"},
-        Mistake{"OnlyBoot", "build.json", "[\"boot\", \"garden\", \"kitchen\", \"picnic\"]",
+        Mistake{"OnlyBoot", "build.json", "[\"boot\", \"picnic\", \"garden\", \"kitchen\"]",
                 "[\"boot\"]", "build.json: /scenes", "only the boot scene"},
-        Mistake{"SceneTwice", "build.json", "[\"boot\", \"garden\", \"kitchen\", \"picnic\"]",
-                "[\"boot\", \"garden\", \"kitchen\", \"garden\"]", "build.json: /scenes/3",
+        Mistake{"SceneTwice", "build.json", "[\"boot\", \"picnic\", \"garden\", \"kitchen\"]",
+                "[\"boot\", \"picnic\", \"garden\", \"picnic\"]", "build.json: /scenes/3",
                 "listed twice (also at /scenes/1)"}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -151,7 +151,7 @@ TEST(ContentFilesTest, UnreadableAndOutsideFilesSayWhy) {
   EXPECT_TRUE(HasLine(lines, d + "assets/insects/bee.json: /", "outside the content folder"))
       << Joined(lines);
   EXPECT_TRUE(HasLine(lines, d + "assets/more: /", "outside the content folder")) << Joined(lines);
-  EXPECT_TRUE(HasLine(lines, d + "build.json: /scenes/3", "is a folder, not a file"))
+  EXPECT_TRUE(HasLine(lines, d + "build.json: /scenes/1", "is a folder, not a file"))
       << Joined(lines);
 
   platform::TypeRegistry types;

@@ -14,6 +14,7 @@
 #include "game_flow/save_keys.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "tests/support/build_order.h"
 #include "tests/support/level_session.h"
 #include "ui/canvas_manager.h"
 #include "ui/fixed_number.h"
@@ -478,7 +479,7 @@ TEST(HudScenes, ClearingEveryInsectEarlySaysSoInsteadOfTimesUp) {
   TempDir dir;
   app::Options options;
   options.dataDir = dir.path;
-  options.scene = 1;
+  options.scene = testing_support::BuildIndexOf("garden");
   std::string error;
   int code = 0;
   auto session = app::GameSession::Create(options, error, code);

@@ -66,7 +66,7 @@ class LevelEndE2eTest : public ::testing::Test {
   std::string data_;
 };
 
-// A fresh install opens kitchen (levels won 0); its win reward is 60 coins.
+// A fresh install opens the garden (levels won 0); its win reward is 50 coins.
 TEST_F(LevelEndE2eTest, AWinTappedThroughTheEndScreenPaysAndOpensTheNextLevelAcrossARestart) {
   RunResult r;
   std::string scene = Play(8.0,
@@ -78,9 +78,9 @@ TEST_F(LevelEndE2eTest, AWinTappedThroughTheEndScreenPaysAndOpensTheNextLevelAcr
                            r);
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(r.out.find("no UI object"), std::string::npos) << r.out;
-  EXPECT_EQ(scene, "picnic");
+  EXPECT_EQ(scene, "kitchen");
   EXPECT_EQ(Pref("level"), "1");
-  EXPECT_EQ(Pref("money"), "60");
+  EXPECT_EQ(Pref("money"), "50");
   EXPECT_EQ(Pref("Attempt"), "0");
   EXPECT_EQ(Pref("firstGamePlayed"), "1");
   EXPECT_EQ(Pref("lastFillValue"), "0.5");
@@ -89,8 +89,8 @@ TEST_F(LevelEndE2eTest, AWinTappedThroughTheEndScreenPaysAndOpensTheNextLevelAcr
   // The restart opens the level the win moved on to, with the coins kept.
   scene = Play(0.5, "", r);
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(scene, "picnic");
-  EXPECT_EQ(Pref("money"), "60");
+  EXPECT_EQ(scene, "kitchen");
+  EXPECT_EQ(Pref("money"), "50");
 }
 
 TEST_F(LevelEndE2eTest, ALossPaysItsCoinsAndReplaysTheLevelWithOneMoreAttempt) {
@@ -101,9 +101,9 @@ TEST_F(LevelEndE2eTest, ALossPaysItsCoinsAndReplaysTheLevelWithOneMoreAttempt) {
                            "{\"t\": 2.5, \"tap\": \"Next Level Button\"}\n",
                            r);
   ASSERT_EQ(r.code, 0) << r.err;
-  EXPECT_EQ(scene, "kitchen");
+  EXPECT_EQ(scene, "garden");
   EXPECT_EQ(Pref("level"), "");
-  EXPECT_EQ(Pref("money"), "12");
+  EXPECT_EQ(Pref("money"), "10");
   EXPECT_EQ(Pref("Attempt"), "1");
   EXPECT_EQ(Pref("firstGamePlayed"), "1");
   EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"level_started", "level_failed"}));

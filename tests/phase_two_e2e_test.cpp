@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/build_order.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 
@@ -28,6 +29,7 @@ int Count(const std::string& text, const std::string& line) {
 // hole to fire, the fail check ends the level 3.8 s later: about 56.7 s in.
 TEST(PhaseTwoProgram, CollectingNothingLosesTheLevelSoonAfterPhaseTwoBegins) {
   TempDir dir;
+  const std::string garden = std::to_string(testing_support::BuildIndexOf("garden"));
   const std::string script = dir.path + "/input.jsonl";
   std::ofstream(script) << "{\"t\": 0.3, \"tap\": \"StartButton\"}\n";
   std::filesystem::create_directories(dir.path + "/data");
@@ -36,9 +38,10 @@ TEST(PhaseTwoProgram, CollectingNothingLosesTheLevelSoonAfterPhaseTwoBegins) {
     bool ended;
   };
   for (const Case& c : std::vector<Case>{{56.0, false}, {58.0, true}}) {
-    const auto r = RunProgram("--headless --scene 1 --seconds " + std::to_string(c.seconds) +
-                                  " --input " + script + " --data-dir " + dir.path + "/data",
-                              dir.path);
+    const auto r =
+        RunProgram("--headless --scene " + garden + " --seconds " + std::to_string(c.seconds) +
+                       " --input " + script + " --data-dir " + dir.path + "/data",
+                   dir.path);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(r.out.find("Collected Insect Count0"), std::string::npos) << r.out;
     EXPECT_EQ(Count(r.out, "LevelCompleted:False"), c.ended ? 1 : 0) << c.seconds;
@@ -48,13 +51,15 @@ TEST(PhaseTwoProgram, CollectingNothingLosesTheLevelSoonAfterPhaseTwoBegins) {
 
 TEST(PhaseTwoProgram, TheBotEndsTheFirstLevelByPlayTheSameWayEveryRun) {
   TempDir dir;
+  const std::string garden = std::to_string(testing_support::BuildIndexOf("garden"));
   std::vector<std::future<testing_support::RunResult>> started;
   for (const char* name : {"one", "two"}) {
     const std::string run = dir.path + "/" + name;
     std::filesystem::create_directories(run + "/data");
-    started.push_back(std::async(std::launch::async, [run] {
-      return RunProgram("--headless --autoplay --seconds 120 --scene 1 --data-dir " + run + "/data",
-                        run);
+    started.push_back(std::async(std::launch::async, [run, garden] {
+      return RunProgram(
+          "--headless --autoplay --seconds 120 --scene " + garden + " --data-dir " + run + "/data",
+          run);
     }));
   }
   std::vector<testing_support::RunResult> runs;

@@ -22,6 +22,7 @@
 #include "platform/physics.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tests/support/build_order.h"
 #include "tests/support/level_session.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
@@ -33,9 +34,11 @@ using testing_support::TempDir;
 TEST(PhaseTwoLevels, PlayedWellTheFirstLevelIsWonByFiringEveryInsect) {
   TempDir dir;
   std::filesystem::create_directories(dir.path + "/data");
-  const auto r = testing_support::RunProgram(
-      "--headless --autoplay --seconds 100 --scene 1 --seed 3 --data-dir " + dir.path + "/data",
-      dir.path);
+  const auto r =
+      testing_support::RunProgram("--headless --autoplay --seconds 100 --scene " +
+                                      std::to_string(testing_support::BuildIndexOf("garden")) +
+                                      " --seed 3 --data-dir " + dir.path + "/data",
+                                  dir.path);
   ASSERT_EQ(r.code, 0) << r.err;
   const size_t won = r.out.find("LevelCompleted:True");
   ASSERT_NE(won, std::string::npos) << r.out;

@@ -10,6 +10,7 @@
 
 #include "app/command_line.h"
 #include "app/headless_runner.h"
+#include "support/build_order.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -26,7 +27,7 @@ std::string PlayInThisProcess(const testing_support::TempDir& dir, int run) {
   app::Options o;
   o.headless = true;
   o.autoplay = true;
-  o.scene = 1;
+  o.scene = testing_support::BuildIndexOf("garden");
   o.seconds = 30;
   o.seed = 4;
   o.contentDir = SINKHOLE_SOURCE_DIR "/content";
@@ -54,8 +55,8 @@ TEST(SessionDeterminism, SessionsInOneProcessPlayAsInTheirOwn) {
 
   const std::string alone = dir.path + "/alone.json";
   const testing_support::RunResult r = testing_support::RunProgram(
-      "--headless --autoplay --scene 1 --seconds 30 --seed 4 --content " SINKHOLE_SOURCE_DIR
-      "/content --data-dir " +
+      "--headless --autoplay --scene " + std::to_string(testing_support::BuildIndexOf("garden")) +
+          " --seconds 30 --seed 4 --content " SINKHOLE_SOURCE_DIR "/content --data-dir " +
           dir.path + "/data-alone --dump-state " + alone + " >/dev/null",
       dir.path);
   ASSERT_EQ(r.code, 0) << r.err;

@@ -13,6 +13,7 @@
 #include "game_flow/save_keys.h"
 #include "platform/prefs.h"
 #include "platform/ui.h"
+#include "tests/support/build_order.h"
 #include "tests/support/level_session.h"
 #include "ui/canvas_manager.h"
 #include "ui/tutorial.h"
@@ -135,7 +136,8 @@ TEST(ShippedFireTutorial, ShowsOnceOverTheFirstFireButton) {
   TempDir dir;
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    auto session = testing_support::StartLevelSession(1, dir.path);
+    auto session =
+        testing_support::StartLevelSession(testing_support::BuildIndexOf("garden"), dir.path);
     ASSERT_TRUE(session);
     session->Frame(platform::Time::kHeadlessFrameTime);
     game::CanvasManager* hud = game::CanvasManager::instance.Get();
@@ -325,13 +327,15 @@ namespace {
 // taps through the buttons' faces, and a reload that shows it no more.
 TEST(ShippedUpgradeTutorial, RunsOnceOnTheStartScreenAfterTheFirstLevel) {
   TempDir dir;
-  auto session = testing_support::StartLevelSession(2, dir.path);
+  auto session =
+      testing_support::StartLevelSession(testing_support::BuildIndexOf("kitchen"), dir.path);
   ASSERT_TRUE(session);
   Prefs::SetInt(game::save_keys::kFirstGamePlayed, 1);
   session.reset();
   for (int run = 0; run < 2; ++run) {
     SCOPED_TRACE(run);
-    session = testing_support::StartLevelSession(2, dir.path);
+    session =
+        testing_support::StartLevelSession(testing_support::BuildIndexOf("kitchen"), dir.path);
     ASSERT_TRUE(session);
     session->Frame(platform::Time::kHeadlessFrameTime);
     auto* tutorial = platform::SceneManager::Instance()

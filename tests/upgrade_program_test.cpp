@@ -21,6 +21,7 @@
 #include "platform/prefs.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tests/support/build_order.h"
 #include "tests/support/run_program.h"
 #include "tests/support/temp_dir.h"
 #include "ui/canvas_manager.h"
@@ -213,6 +214,7 @@ TEST(UpgradeBot, CommandLineNamesThePolicy) {
 // What a newcomer checks with the program: --prefs after buying, and after a win.
 TEST(UpgradeProgram, PrefsShowTheBoughtLevelAndTheWinClearsEveryLevel) {
   TempDir dir;
+  const std::string garden = std::to_string(testing_support::BuildIndexOf("garden"));
   auto run = [&](const std::string& args) {
     return testing_support::RunProgram(args + " --data-dir " + dir.path + "/data", dir.path);
   };
@@ -222,13 +224,13 @@ TEST(UpgradeProgram, PrefsShowTheBoughtLevelAndTheWinClearsEveryLevel) {
     return path;
   };
   // A first game played, 100 coins.
-  ASSERT_EQ(run("--headless --scene 1 --seconds 0.5 --input " +
+  ASSERT_EQ(run("--headless --scene " + garden + " --seconds 0.5 --input " +
                 script("prep.jsonl",
                        "{\"t\": 0.1, \"key\": \"T\"}\n"
                        "{\"t\": 0.1, \"key\": \"M\", \"frames\": 10}\n"))
                 .code,
             0);
-  ASSERT_EQ(run("--headless --scene 1 --seconds 1 --input " +
+  ASSERT_EQ(run("--headless --scene " + garden + " --seconds 1 --input " +
                 script("buy.jsonl",
                        // The upgrade tutorial opens one button after the other.
                        "{\"t\": 0.3, \"tap\": \"TimeUpgradeButton\"}\n"
@@ -243,7 +245,7 @@ TEST(UpgradeProgram, PrefsShowTheBoughtLevelAndTheWinClearsEveryLevel) {
   ASSERT_TRUE(std::regex_search(prefs, m, std::regex("money\tint\t(\\d+)")));
   EXPECT_LT(std::stoi(m[1]), 100);
 
-  ASSERT_EQ(run("--headless --scene 1 --seconds 0.5 --input " +
+  ASSERT_EQ(run("--headless --scene " + garden + " --seconds 0.5 --input " +
                 script("win.jsonl", "{\"t\": 0.2, \"key\": \"K\"}\n"))
                 .code,
             0);
