@@ -44,6 +44,9 @@ uniform vec3 uFogColour;
 uniform vec3 uFogParams;  // start, end, density
 uniform int uUnlit;
 uniform float uPitShade;  // 1 while a ground has a pit: what is below y = 0 darkens with depth
+uniform int uPattern;  // 0 none, 1 mowed stripes, 2 tiles, 3 check (platform/rendering/material.h)
+uniform vec3 uPatternColour;
+uniform float uPatternScale;
 out vec4 fragColour;
 
 vec3 Fog(vec3 colour, float distance) {
@@ -62,6 +65,57 @@ float Noise(vec2 p) {
   return mix(mix(Hash(i), Hash(i + vec2(1, 0)), u.x), mix(Hash(i + vec2(0, 1)), Hash(i + vec2(1, 1)), u.x), u.y);
 }
 
+// A band of a square wave: 1 on the second half of each unit of x, its edges smoothed over a
+// pixel or two so far stripes blend instead of shimmering.
+float Band(float x, float soft) {
+  float aa = max(fwidth(x) * soft, 1e-4);
+  float t = abs(fract(x) - 0.5) * 2.0;  // 1 at the cell's edges, 0 at its middle
+  return smoothstep(0.5 - aa, 0.5 + aa, t);
+}
+
+// Small flowers and clover leaves dotted over a lawn, one chance in a few per cell.
+vec3 LawnDecals(vec3 base, vec2 p, vec3 petal) {
+  const float cellSize = 1.7;
+  vec2 cell = floor(p / cellSize);
+  float pick = Hash(cell);
+  vec2 centre = (cell + 0.25 + 0.5 * vec2(Hash(cell + 17.3), Hash(cell + 41.9))) * cellSize;
+  vec2 d = p - centre;
+  float r = length(d);
+  float a = atan(d.y, d.x) + pick * 6.2832;
+  if (pick < 0.16) {
+    if (r < 0.035) return vec3(0.98, 0.78, 0.18);                      // the flower's heart
+    if (r < 0.11 * (0.55 + 0.45 * abs(cos(2.5 * a)))) return petal;   // five petals
+  } else if (pick < 0.34) {
+    float leaf = 0.075 * (0.6 + 0.4 * abs(cos(1.5 * a)));            // three round leaves
+    if (r < leaf) return base * vec3(0.62, 0.78, 0.6);
+  }
+  return base;
+}
+
+vec3 Pattern(vec3 base, vec2 p) {
+  float s = max(uPatternScale, 0.01);
+  if (uPattern == 1) {
+    base *= mix(0.94, 1.05, Band(p.x / (2.0 * s), 3.0));
+    return LawnDecals(base, p, uPatternColour);
+  }
+  if (uPattern == 2) {
+    vec2 g = p / s;
+    vec2 f = abs(fract(g) - 0.5);  // 0.5 at the grout
+    float edge = 0.5 - max(f.x, f.y);  // tile units from the nearest grout line
+    float grout = 0.028 / s;
+    float aa = max(fwidth(edge), 1e-4);
+    vec3 tile = base * (0.95 + 0.08 * Hash(floor(g))) * mix(0.9, 1.0, smoothstep(grout, grout + 0.06, edge));
+    return mix(uPatternColour, tile, smoothstep(grout - aa, grout + aa, edge));
+  }
+  if (uPattern == 3) {
+    float k = (Band(p.x / (2.0 * s), 1.5) + Band(p.y / (2.0 * s), 1.5)) * 0.5;
+    // A faint weave, so the cloth is not flat paint.
+    base *= 0.96 + 0.04 * Noise(p * 9.0);
+    return mix(base, uPatternColour * (0.96 + 0.04 * Noise(p * 9.0)), k);
+  }
+  return base;
+}
+
 void main() {
   vec3 base = vColour.rgb;
   vec3 toEye = uCameraPosition - vWorld;
@@ -73,7 +127,10 @@ void main() {
     vec3 v = toEye / max(distance, 1e-5);
     vec3 l = -uLightDirection;
     // Ground-facing surfaces get a faint mottle, so a lawn reads as grass and not as paint.
-    if (n.y > 0.95) base *= 0.93 + 0.1 * Noise(vWorld.xz * 0.8) + 0.05 * Noise(vWorld.xz * 3.1);
+    if (n.y > 0.95) {
+      base *= 0.93 + 0.1 * Noise(vWorld.xz * 0.8) + 0.05 * Noise(vWorld.xz * 3.1);
+      if (uPattern != 0) base = Pattern(base, vWorld.xz);
+    }
     // Wrapped diffuse keeps the shadow side soft, as a garden under a bright sky looks.
     float diffuse = max((dot(n, l) + 0.3) / 1.3, 0.0);
     vec3 ambient = n.y >= 0.0 ? mix(uAmbientEquator, uAmbientSky, n.y)

@@ -26,6 +26,17 @@ void FillNormal(GlInstance& inst) {
   inst.normal2 = n[2];
 }
 
+// Surfaces with the same pattern draw in one run; the key orders them so they sit together.
+bool SamePattern(const platform::Material* a, const platform::Material* b) {
+  if (a == b) return true;
+  if (!a || !b) return false;
+  return a->pattern == b->pattern && a->patternColor == b->patternColor &&
+         a->patternScale == b->patternScale;
+}
+uintptr_t PatternKey(const platform::Material* m) {
+  return reinterpret_cast<uintptr_t>(m);
+}
+
 // Winding on screen: the view matrix mirrors Z, so a triangle that faces the camera in the world
 // comes out clockwise.
 constexpr GLenum kFrontFace = GL_CW;
@@ -59,6 +70,7 @@ bool Renderer::Init(std::string& error) {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(float) * 6, (void*)(sizeof(float) * 3));
   glBindVertexArray(0);
+  if (!outline_.Init(error)) return false;
   spriteQuad_ = platform::ProceduralMeshes::Quad();
   ui_ = std::make_unique<GlUiPainter>();
   return ui_->Init(error);
@@ -82,6 +94,7 @@ void Renderer::AddItem(int queue, const platform::Mesh* mesh, const glm::mat4& m
 void Renderer::Collect(const glm::vec3& cameraPosition, const glm::vec3& lightDirection,
                        bool shadows, float shadowStrength) {
   items_.clear();
+  outline_.Clear();
   hasPit_ = false;
   shadows_.clear();
   particles_.clear();
@@ -96,6 +109,10 @@ void Renderer::Collect(const glm::vec3& cameraPosition, const glm::vec3& lightDi
     const bool blended = queue >= platform::render_queue::kFirstTransparent;
     const glm::mat4& model = r->transform().localToWorldMatrix();
     AddItem(queue, mesh, model, colour, unlit, blended, cameraPosition);
+    if (m && m->pattern != platform::Material::Pattern::None && !unlit) items_.back().pattern = m;
+    if (!blended && !unlit && mesh->closed() && (!m || m->outline) && colour.a >= 1.0f) {
+      outline_.Add(*mesh, items_.back().instance);
+    }
 
     if (const auto& rig = mesh->rig()) {
       rig->Pose(r->pose(), segments_);
@@ -202,7 +219,7 @@ void Renderer::DrawItems(size_t begin, size_t end) {
     while (j < end) {
       const Item& next = items_[order_[j]];
       if (next.mesh != first.mesh || next.unlit != first.unlit || next.blended != first.blended ||
-          next.queue != first.queue) {
+          next.queue != first.queue || !SamePattern(next.pattern, first.pattern)) {
         break;
       }
       ++j;
@@ -210,6 +227,7 @@ void Renderer::DrawItems(size_t begin, size_t end) {
     const GlMeshCache::Entry& e = meshes_.Get(*first.mesh);
     GlMeshCache::BindInstances(e, instanceBuffer_, i - begin);
     surface_.Set("uUnlit", first.unlit ? 1 : 0);
+    SetPattern(first.pattern);
     if (first.mesh->closed()) {
       glEnable(GL_CULL_FACE);
     } else {
@@ -231,6 +249,13 @@ void Renderer::DrawItems(size_t begin, size_t end) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+}
+
+void Renderer::SetPattern(const platform::Material* m) {
+  surface_.Set("uPattern", m ? int(m->pattern) : 0);
+  if (!m) return;
+  surface_.Set("uPatternColour", Rgb(m->patternColor));
+  surface_.Set("uPatternScale", m->patternScale);
 }
 
 void Renderer::DrawSprites(const std::vector<GlInstance>& sprites, float softness) {
@@ -328,6 +353,16 @@ void Renderer::SetFrameUniforms(const glm::vec3& cameraPosition, const glm::vec3
                                        RenderSettings::fogEndDistance, RenderSettings::fogDensity));
 }
 
+OutlineFog Renderer::Fog() {
+  using platform::RenderSettings;
+  OutlineFog fog;
+  fog.mode = RenderSettings::fog ? int(RenderSettings::fogMode) : 0;
+  fog.colour = Rgb(RenderSettings::fogColor);
+  fog.params = glm::vec3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
+                         RenderSettings::fogDensity);
+  return fog;
+}
+
 void Renderer::Render(int width, int height, const platform::UiDrawList* ui) {
   stats_ = {};
   ++frame_;
@@ -345,7 +380,8 @@ void Renderer::Render(int width, int height, const platform::UiDrawList* ui) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   } else {
     const float aspect = height > 0 ? float(width) / float(height) : 1.0f;
-    viewProj_ = camera->projectionMatrix(aspect) * camera->worldToCameraMatrix();
+    const glm::mat4 projection = camera->projectionMatrix(aspect);
+    viewProj_ = projection * camera->worldToCameraMatrix();
     const glm::vec3 eye = camera->transform().position();
     Colour bg = camera->backgroundColor;
     switch (camera->clearFlags) {
@@ -376,13 +412,15 @@ void Renderer::Render(int width, int height, const platform::UiDrawList* ui) {
       const Item& y = items_[b];
       if (x.queue != y.queue) return x.queue < y.queue;
       if (x.blended) return x.depth > y.depth;  // back to front
-      return x.mesh->id() < y.mesh->id();
+      if (x.mesh->id() != y.mesh->id()) return x.mesh->id() < y.mesh->id();
+      return PatternKey(x.pattern) < PatternKey(y.pattern);
     });
     size_t firstBlended = 0;
     while (firstBlended < order_.size() && !items_[order_[firstBlended]].blended) ++firstBlended;
 
     SetFrameUniforms(eye, lightDir, lightColour);
     DrawItems(0, firstBlended);
+    stats_.drawCalls += outline_.Draw(meshes_, viewProj_, projection, eye, Fog());
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
     DrawSprites(shadows_, sun && sun->shadows == platform::Light::Shadows::Hard ? 0.25f : 0.75f);

@@ -3,9 +3,9 @@
 //
 // Order of a frame: the sky (a gradient from RenderSettings::skybox, or the camera's colour), then
 // every surface below queue 2500 in queue order (instanced by mesh; a ground with a pit gets its
-// dark walls and floor with it), the blob shadows under bodies, the blended surfaces from queue
-// 2500 up in queue order and back to front, the particles, the world-space UI panels, debug lines
-// and last the screen-space UI.
+// dark walls and floor with it), the outlines of closed opaque bodies (gl_outline.h), the blob
+// shadows under bodies, the blended surfaces from queue 2500 up in queue order and back to front,
+// the particles, the world-space UI panels, debug lines and last the screen-space UI.
 //
 // The ground is taken to be at y = 0 for blob shadows: a body casts one while it stands on or
 // above it, and none once it has fallen below. While a ground shows a pit, whatever is below
@@ -21,6 +21,7 @@
 #include <glm/glm.hpp>
 
 #include "app/gl_mesh_cache.h"
+#include "app/gl_outline.h"
 #include "app/gl_program.h"
 #include "platform/rendering.h"
 #include "platform/ui/ui_draw_list.h"
@@ -66,6 +67,8 @@ class Renderer {
     const platform::Mesh* mesh = nullptr;
     bool unlit = false;
     bool blended = false;
+    // The material, when it lays a pattern on the surface.
+    const platform::Material* pattern = nullptr;
     float depth = 0;  // distance to the camera, for blended ones
     GlInstance instance;
   };
@@ -83,6 +86,8 @@ class Renderer {
   void AddItem(int queue, const platform::Mesh* mesh, const glm::mat4& model, glm::vec4 colour,
                bool unlit, bool blended, const glm::vec3& cameraPosition);
   void DrawItems(size_t begin, size_t end);
+  void SetPattern(const platform::Material* pattern);
+  static OutlineFog Fog();
   void DrawSprites(const std::vector<GlInstance>& sprites, float softness);
   void DrawSky(const platform::Camera& camera, const glm::mat4& viewProj);
   void DrawDebugLines();
@@ -91,6 +96,7 @@ class Renderer {
 
   GlProgram surface_, sprite_, sky_, line_;
   GlMeshCache meshes_;
+  GlOutline outline_;
   GLuint instanceBuffer_ = 0;
   size_t instanceCapacity_ = 0;
   GLuint emptyVao_ = 0;

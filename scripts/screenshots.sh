@@ -18,12 +18,13 @@ work=$(mktemp -d /tmp/sinkhole-screenshots-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
 # shoot NAME FRAMES INPUT [OPTION...]: INPUT is the input script's lines ("" for none).
+# SHOT_SCENE=N before it starts at build index N instead of the first level (the garden, 2).
 shoot() {
   local name=$1 frames=$2 input=$3
   shift 3
   local data="$work/$name"
   mkdir -p "$data"
-  local args=(--screenshot "$out/$name.png" --frames "$frames" --scene 2 --seed 1
+  local args=(--screenshot "$out/$name.png" --frames "$frames" --scene "${SHOT_SCENE:-2}" --seed 1
     --data-dir "$data" "$@")
   if [ -n "$input" ]; then
     printf '%s\n' "$input" >"$data/input.jsonl"
@@ -58,3 +59,10 @@ shoot coin-burst 268 '{"t": 0.3, "tap": "StartButton"}
 # The end screen of a lost level (L loses at once): the food consumed and the coins for trying.
 shoot loss 200 '{"t": 0.3, "tap": "StartButton"}
 {"t": 1.0, "key": "L"}'
+
+# Every level mid phase one (the bot has steered for 12 seconds) and in phase two (Q ends phase
+# one at 16 s; the bot fires for about 2 s), to judge each ground, its props and its insects.
+for level in 2:garden 3:kitchen 1:picnic; do
+  SHOT_SCENE=${level%%:*} shoot "${level#*:}-phase-one" 720 "" --autoplay
+  SHOT_SCENE=${level%%:*} shoot "${level#*:}-phase-two" 1260 '{"t": 16.0, "key": "Q"}' --autoplay
+done

@@ -1,5 +1,6 @@
 // The shipped levels' arenas: from anywhere the hole can go, the phase-one camera sees dressed
 // ground that fades into the fog, never the world's edge, and the background is the fog's colour.
+// The phase-two camera, on its mount, sees the same: ground up to where its fog closes.
 
 #include <cmath>
 #include <string>
@@ -8,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "game_flow/game_manager.h"
+#include "game_flow/level_display.h"
+#include "game_flow/lighting_environment_so.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "tests/support/level_session.h"
@@ -94,6 +97,60 @@ TEST(Arena, TheCameraSeesOnlyDressedGroundFadingIntoTheFogFromEveryCorner) {
                         along * glm::length(glm::vec2(dir.x, dir.z)) > lighting->fogEndDistance)
                 << "the ray leaves the ground at " << hit.x << "," << hit.z;
           }
+        }
+      }
+    }
+  }
+}
+
+// The flat surfaces drawn under a phase root: planes (10 x 10 units in their own space).
+std::vector<Slab> PlanesUnder(platform::GameObject& root) {
+  std::vector<Slab> slabs;
+  for (platform::MeshFilter* f : root.GetComponentsInChildren<platform::MeshFilter>(true)) {
+    if (f->mesh != "Plane") continue;
+    platform::Transform& t = f->transform();
+    if (std::abs(t.position().y) > 0.05f) continue;
+    glm::vec2 half = glm::vec2(t.lossyScale().x, t.lossyScale().z) * 5.0f;
+    glm::vec2 centre(t.position().x, t.position().z);
+    slabs.push_back({centre - half, centre + half});
+  }
+  return slabs;
+}
+
+TEST(Arena, ThePhaseTwoCameraSeesGroundUpToWhereItsFogCloses) {
+  for (int level = 1; level <= 3; ++level) {
+    SCOPED_TRACE(testing::Message() << "build index " << level);
+    testing_support::TempDir dir;
+    auto session = testing_support::StartLevelSession(level, dir.path);
+    ASSERT_TRUE(session);
+    for (int i = 0; i < 3 && !game::LevelDisplay::instance.Get(); ++i) session->Frame(1.0 / 60);
+    game::LevelDisplay* display = game::LevelDisplay::instance.Get();
+    ASSERT_TRUE(display);
+    game::LightingEnvironmentSO* lighting = display->lightingEnvironmentSettings.Get();
+    platform::Transform* mount = display->secondPhaseCameraPosition.Get();
+    platform::GameObject* root = display->secondPhase.Get();
+    ASSERT_TRUE(lighting && lighting->useFog && mount && root);
+    platform::Scene& scene = *platform::SceneManager::Instance().activeScene();
+    auto* camera = scene.FindWithTag("MainCamera")->GetComponent<platform::Camera>();
+    ASSERT_TRUE(camera);
+
+    std::vector<Slab> ground = PlanesUnder(*root);
+    ASSERT_FALSE(ground.empty());
+    const glm::vec3 eye = mount->position();
+    const glm::quat rotation = mount->rotation();
+    const float tanHalf = std::tan(glm::radians(camera->fieldOfView) / 2);
+    for (float aspect : {9.0f / 16.0f, 4.0f / 3.0f}) {
+      for (int row = 0; row <= 8; ++row) {
+        for (int column = 0; column <= 8; ++column) {
+          glm::vec2 ndc(column / 4.0f - 1.0f, row / 4.0f - 1.0f);
+          glm::vec3 dir = rotation * glm::normalize(glm::vec3(-ndc.x * tanHalf * aspect,
+                                                              ndc.y * tanHalf, 1.0f));
+          if (dir.y >= 0.0f) continue;  // the sky, whose horizon is the fog's colour
+          float along = eye.y / -dir.y;
+          glm::vec3 hit = eye + dir * along;
+          EXPECT_TRUE(OnGround(ground, {hit.x, hit.z}) || along > lighting->fogEnd)
+              << "aspect " << aspect << " ray " << ndc.x << "," << ndc.y << " leaves the ground at "
+              << hit.x << "," << hit.z;
         }
       }
     }

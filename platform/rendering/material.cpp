@@ -25,6 +25,10 @@ std::unique_ptr<Material> Material::Copy() const {
   m->skyHorizonColor = skyHorizonColor;
   m->skyBottomColor = skyBottomColor;
   m->skyExponent = skyExponent;
+  m->pattern = pattern;
+  m->patternColor = patternColor;
+  m->patternScale = patternScale;
+  m->outline = outline;
   return m;
 }
 
@@ -40,6 +44,14 @@ void Material::Fields(FieldList<Material>& f) {
   f.Add("skyHorizonColor", &Material::skyHorizonColor);
   f.Add("skyBottomColor", &Material::skyBottomColor);
   f.Add("skyExponent", &Material::skyExponent);
+  f.Add("pattern", &Material::pattern,
+        {{"None", Pattern::None},
+         {"MowedStripes", Pattern::MowedStripes},
+         {"Tiles", Pattern::Tiles},
+         {"Check", Pattern::Check}});
+  f.Add("patternColor", &Material::patternColor);
+  f.Add("patternScale", &Material::patternScale);
+  f.Add("outline", &Material::outline);
 }
 
 }  // namespace platform

@@ -11,6 +11,14 @@
 // Transparent (Lit, blended by the colour's alpha), Skybox (a sky for RenderSettings::skybox: a
 // vertical gradient from skyTopColor through skyHorizonColor to skyBottomColor, the horizon band
 // as sharp as skyExponent says, tinted by color).
+//
+// Surface pattern: a lit surface can carry a pattern laid out in world space on its faces that
+// look up, so a ground reads as lawn, floor or cloth however its mesh is cut: MowedStripes (bands
+// along Z, alternately lighter and darker, each patternScale wide, with small flowers and clover
+// dotted over them in patternColor), Tiles (squares patternScale wide, grout lines in
+// patternColor), Check (a gingham check of patternScale squares, patternColor where bands cross,
+// half of it where one band runs). Outline: closed opaque surfaces get a dark outline around
+// their silhouette; grounds and walls the camera looks across turn it off.
 
 #include <memory>
 
@@ -34,6 +42,7 @@ class Material : public DataAsset {
   SINKHOLE_DATA_ASSET(Material)
  public:
   enum class Shader { Lit, Unlit, Transparent, Skybox };
+  enum class Pattern { None, MowedStripes, Tiles, Check };
 
   Shader shader = Shader::Lit;
   Colour color = Colour::White();
@@ -42,6 +51,10 @@ class Material : public DataAsset {
   Colour skyHorizonColor{0.82f, 0.9f, 0.97f, 1.0f};
   Colour skyBottomColor{0.55f, 0.6f, 0.55f, 1.0f};
   float skyExponent = 1.5f;
+  Pattern pattern = Pattern::None;
+  Colour patternColor{0.2f, 0.2f, 0.2f, 1.0f};
+  float patternScale = 1.0f;
+  bool outline = true;
 
   // The queue the surface draws in: renderQueue, or the shader's when it is -1.
   int EffectiveRenderQueue() const;
