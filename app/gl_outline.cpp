@@ -63,9 +63,9 @@ void main() {
 }
 )";
 
-// The outline's width as a share of the viewport's height: about two pixels on a 960-pixel
+// The outline's width as a share of the viewport's height: about three pixels on a 960-pixel
 // phone screen.
-constexpr float kWidthOfHeight = 0.0024f;
+constexpr float kWidthOfHeight = 0.003f;
 
 struct CellKey {
   int x, y, z;
