@@ -1,5 +1,6 @@
 #include "app/game_session.h"
 
+#include "game_flow/game_art.h"
 #include "game_flow/game_types.h"
 #include "platform/analytics.h"
 #include "platform/navigation.h"
@@ -49,6 +50,8 @@ std::string RefuseBadContent(const std::string& dir, const platform::TypeRegistr
 }
 
 void RegisterAllTypes(platform::TypeRegistry& types) {
+  // Content names the game's meshes and sprites, so they exist before anything checks it.
+  game::RegisterGameArt();
   platform::RegisterEngineTypes(types);
   game::RegisterGameTypes(types);
 }

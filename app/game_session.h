@@ -65,7 +65,8 @@ class GameSession {
 std::unique_ptr<platform::PreferenceStore> OpenPreferences(const Options& options,
                                                            std::string& error);
 
-// The engine's types and the game's, as the content files may name them.
+// The engine's types and the game's, as the content files may name them, with the game's
+// meshes and sprites.
 void RegisterAllTypes(platform::TypeRegistry& types);
 
 // One line naming the first problem --check-content finds in `dir` (and how many more there

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "game_flow/game_art.h"
 #include "platform/animation.h"
 #include "platform/particles.h"
 #include "platform/polygon2d.h"
@@ -355,6 +356,7 @@ void BuildPit(Scene& scene) {
 }  // namespace
 
 void BuildInsectSwarm(Scene& scene, int count) {
+  game::RegisterGameArt();
   MainCamera(scene, {0, 22, -20}, {46, 0, 0}, 50.0f);
   GardenLighting(scene);
   CutGround(scene, 40.0f, {0, 2}, 2.0f, MakeMaterial({0.45f, 0.72f, 0.32f, 1}), 4.0f);
@@ -374,6 +376,7 @@ void BuildInsectSwarm(Scene& scene, int count) {
 }
 
 std::vector<platform::SceneEntry> RenderFixtureList() {
+  game::RegisterGameArt();  // the garden's insects and coin
   return {{"garden", &BuildGarden},
           {"axes", &BuildAxes},
           {"pit", &BuildPit},

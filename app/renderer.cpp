@@ -118,9 +118,9 @@ void Renderer::Collect(const glm::vec3& cameraPosition, const glm::vec3& lightDi
       rig->Pose(r->pose(), segments_);
       Colour lc = rig->legColour();
       glm::vec3 tinted = glm::mix(Rgb(lc), Rgb(lc) * glm::vec3(colour), lc.a);
-      const platform::Mesh* unit = platform::InsectRig::SegmentMesh().get();
+      const platform::Mesh* unit = platform::LegRig::SegmentMesh().get();
       for (const auto& s : segments_) {
-        AddItem(queue, unit, model * platform::InsectRig::SegmentMatrix(s),
+        AddItem(queue, unit, model * platform::LegRig::SegmentMatrix(s),
                 glm::vec4(tinted, colour.a), unlit, blended, cameraPosition);
       }
       stats_.legSegments += int(segments_.size());

@@ -110,7 +110,7 @@ class Renderer {
   std::vector<GlInstance> upload_;
   std::vector<GlInstance> shadows_;
   std::vector<GlInstance> particles_;
-  std::vector<platform::InsectRig::Segment> segments_;
+  std::vector<platform::LegRig::Segment> segments_;
   std::unordered_map<platform::ObjectId, Pit, platform::ObjectIdHash> pits_;
   std::vector<DebugSegment> debugLines_;
   uint64_t frame_ = 0;

@@ -6,11 +6,12 @@
 
 #include "platform/rendering/camera.h"
 #include "platform/rendering/ground_pit.h"
-#include "platform/rendering/insect_rig.h"
+#include "platform/rendering/leg_rig.h"
 #include "platform/rendering/light.h"
 #include "platform/rendering/live_list.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/mesh.h"
+#include "platform/rendering/mesh_builder.h"
 #include "platform/rendering/mesh_filter.h"
 #include "platform/rendering/mesh_renderer.h"
 #include "platform/rendering/procedural_meshes.h"

@@ -709,4 +709,26 @@ TEST(Sprites, BuiltinsArePaintedAndRegistrationChecksSizes) {
   EXPECT_EQ(Sprites::Get(id)->version, 2u);
 }
 
+TEST(Sprites, PaintedOnesArePaintedWhenFirstWantedAndAWrongSizeLeavesThemEmpty) {
+  int painted = 0;
+  SpriteId dot = Sprites::RegisterPainted("test_dot", 2, 1, [&painted] {
+    ++painted;
+    return std::vector<uint8_t>{1, 2, 3, 4, 5, 6, 7, 8};
+  });
+  ASSERT_NE(dot, kNoSprite);
+  EXPECT_EQ(Sprites::Find("test_dot"), dot);
+  EXPECT_EQ(painted, 0);
+  EXPECT_EQ(Sprites::Get(dot)->rgba[4], 5);
+  Sprites::Get(dot);
+  EXPECT_EQ(painted, 1);
+
+  LogCapture log;
+  SpriteId bad = Sprites::RegisterPainted("test_bad", 2, 2, [] { return std::vector<uint8_t>(3); });
+  const SpriteData* data = Sprites::Get(bad);
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->rgba, std::vector<uint8_t>(16, 0));
+  EXPECT_EQ(log.lines(),
+            (std::vector<std::string>{"Sprites: test_bad: pixels do not match 2 x 2"}));
+}
+
 }  // namespace

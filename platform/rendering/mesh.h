@@ -7,7 +7,7 @@
 // Vertex colours carry the parts of a body: rgb is the part's colour and alpha says how much the
 // material's colour tints it. Alpha 1 (the default) multiplies by the material colour, so a
 // white vertex shows the material colour as it is; alpha 0 keeps the vertex colour untouched
-// (the black eyes and legs of a red ladybird).
+// (black eyes and legs on a body of any colour).
 //
 // Winding: a triangle (a, b, c) faces the side (b - a) x (c - a) points to. `closed` meshes
 // (boxes, spheres, bodies) are drawn with their back faces culled; open ones (planes, discs, the
@@ -25,7 +25,7 @@
 
 namespace platform {
 
-class InsectRig;
+class LegRig;
 
 struct MeshBounds {
   glm::vec3 min{0.0f};
@@ -63,9 +63,9 @@ class Mesh {
   void SetClosed(bool closed) { closed_ = closed; }
   void RecalculateNormals();
 
-  // The legs of an insect body: drawn posed from its animator, baked with BakeMesh.
-  const std::shared_ptr<const InsectRig>& rig() const { return rig_; }
-  void SetRig(std::shared_ptr<const InsectRig> rig) { rig_ = std::move(rig); }
+  // Legs on the body (leg_rig.h): drawn posed from its animator, baked with BakeMesh.
+  const std::shared_ptr<const LegRig>& rig() const { return rig_; }
+  void SetRig(std::shared_ptr<const LegRig> rig) { rig_ = std::move(rig); }
 
  private:
   uint64_t id_;
@@ -76,7 +76,7 @@ class Mesh {
   std::vector<Colour> colours_;
   MeshBounds bounds_;
   bool closed_ = false;
-  std::shared_ptr<const InsectRig> rig_;
+  std::shared_ptr<const LegRig> rig_;
 };
 
 }  // namespace platform

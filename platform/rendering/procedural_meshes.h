@@ -5,11 +5,10 @@
 // and a wedge: a 1-unit cube's upright prism over the triangle with its point at the middle of
 // the -Z edge and its base along the +Z edge (a slice of cake or tart, its tip to -Z).
 //
-// Insect bodies are about one unit long, head towards +Z, standing on y = 0; their legs are a rig
-// (insect_rig.h) that the renderer poses every frame. Kinds: "Ant", "Beetle", "Ladybug", "Bee",
-// "Caterpillar" ("Insect" is the beetle). Their body parts are coloured through vertex colours,
-// so one material colour per insect type gives each part its shade.
+// Content names meshes by string (MeshFilter.mesh). Besides the primitives, a program registers
+// the meshes of its own things (a game's creatures, say) under names of their own.
 
+#include <functional>
 #include <memory>
 #include <string_view>
 #include <vector>
@@ -19,13 +18,6 @@
 #include "platform/rendering/mesh.h"
 
 namespace platform {
-
-struct InsectShape {
-  enum class Pattern { Plain, Stripes, Spots };
-  enum class Build { Ant, Beetle, Ladybug, Bee, Caterpillar };
-  Build build = Build::Beetle;
-  Pattern pattern = Pattern::Plain;
-};
 
 class ProceduralMeshes {
  public:
@@ -39,13 +31,16 @@ class ProceduralMeshes {
   static std::shared_ptr<Mesh> Plane(glm::vec2 size = glm::vec2(10.0f), int subdivisions = 10);
   static std::shared_ptr<Mesh> Quad();
   static std::shared_ptr<Mesh> Wedge();
-  // The body without legs, with the rig of its legs attached.
-  static std::shared_ptr<Mesh> Insect(const InsectShape& shape);
 
-  // The shared mesh for a built-in name ("Cube", "Sphere", "Capsule", "Cylinder", "Disc",
-  // "Plane", "Quad", "Wedge" and the insect kinds above), made on first use; null for an unknown
-  // name. Callers must not change it.
+  // Names a mesh that `make` builds on first use (replacing one of that name). Register at
+  // start-up, before content is checked or loaded: content names are checked against the list.
+  static void Register(std::string_view name, std::function<std::shared_ptr<Mesh>()> make);
+
+  // The shared mesh for a name ("Cube", "Sphere", "Capsule", "Cylinder", "Disc", "Plane",
+  // "Quad", "Wedge" and every registered one), made on first use; null for an unknown name.
+  // Callers must not change it.
   static std::shared_ptr<Mesh> Builtin(std::string_view name);
+  // The primitives, then the registered names in the order of registration.
   static const std::vector<std::string_view>& BuiltinNames();
 };
 

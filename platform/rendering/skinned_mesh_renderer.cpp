@@ -1,7 +1,7 @@
 #include "platform/rendering/skinned_mesh_renderer.h"
 
 #include "platform/log.h"
-#include "platform/rendering/insect_rig.h"
+#include "platform/rendering/leg_rig.h"
 #include "platform/rendering/procedural_meshes.h"
 #include "platform/scene/game_object.h"
 

@@ -12,7 +12,7 @@ namespace {
 
 struct Entry {
   SpriteData data;
-  // Paints a built-in on first use.
+  // Paints the pixels on first use.
   std::function<std::vector<uint8_t>()> paint;
 };
 
@@ -38,15 +38,14 @@ Registry& TheRegistry() {
   return registry;
 }
 
-}  // namespace
+bool SizeFits(std::string_view name, int width, int height, size_t bytes) {
+  if (width > 0 && height > 0 && bytes == size_t(width) * size_t(height) * 4) return true;
+  Log::Write("Sprites: " + std::string(name) + ": pixels do not match " + std::to_string(width) +
+             " x " + std::to_string(height));
+  return false;
+}
 
-SpriteId Sprites::Register(std::string_view name, int width, int height,
-                           std::vector<uint8_t> rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() != size_t(width) * size_t(height) * 4) {
-    Log::Write("Sprites: " + std::string(name) + ": pixels do not match " + std::to_string(width) +
-               " x " + std::to_string(height));
-    return kNoSprite;
-  }
+Entry& EntryNamed(std::string_view name) {
   Registry& r = TheRegistry();
   auto it = r.byName.find(name);
   if (it == r.byName.end()) {
@@ -54,13 +53,33 @@ SpriteId Sprites::Register(std::string_view name, int width, int height,
     r.entries.emplace_back();
     r.entries.back().data.name = std::string(name);
   }
-  Entry& e = r.entries[size_t(it->second)];
+  return r.entries[size_t(it->second)];
+}
+
+}  // namespace
+
+SpriteId Sprites::Register(std::string_view name, int width, int height,
+                           std::vector<uint8_t> rgba) {
+  if (!SizeFits(name, width, height, rgba.size())) return kNoSprite;
+  Entry& e = EntryNamed(name);
   e.paint = nullptr;
   e.data.width = width;
   e.data.height = height;
   e.data.rgba = std::move(rgba);
   ++e.data.version;
-  return it->second;
+  return Find(name);
+}
+
+SpriteId Sprites::RegisterPainted(std::string_view name, int width, int height,
+                                  std::function<std::vector<uint8_t>()> paint) {
+  if (!SizeFits(name, width, height, size_t(width) * size_t(height) * 4)) return kNoSprite;
+  Entry& e = EntryNamed(name);
+  e.paint = std::move(paint);
+  e.data.width = width;
+  e.data.height = height;
+  e.data.rgba.clear();
+  ++e.data.version;
+  return Find(name);
 }
 
 SpriteId Sprites::Find(std::string_view name) {
@@ -76,6 +95,9 @@ const SpriteData* Sprites::Get(SpriteId id) {
   if (e.paint) {
     e.data.rgba = e.paint();
     e.paint = nullptr;
+    if (!SizeFits(e.data.name, e.data.width, e.data.height, e.data.rgba.size())) {
+      e.data.rgba.assign(size_t(e.data.width) * size_t(e.data.height) * 4, 0);
+    }
     ++e.data.version;
   }
   return &e.data;

@@ -1,22 +1,17 @@
 #pragma once
 // The named sprites of the UI: images an Image names by string. The project draws its own: the
-// built-in set below is painted procedurally on first use (no art files), and a game may add
-// more with Register.
+// built-in set below is painted procedurally on first use (no art files), and a program adds the
+// pictures of its own things with Register or RegisterPainted, before content is checked or
+// loaded (content names are checked against the list).
 //
 // Built-in names:
 //   white, circle, ring, rounded_rect, card, star    flat white shapes, for tinting
-//   coin                                             a gold coin
-//   hand                                             a pointing hand for tutorials
-//   icon_time, icon_size, icon_speed                 upgrade-button icons (white, outlined)
 //   joystick_background, joystick_handle             the on-screen joystick
-//   insect_<kind>, insect_<kind>_outline, insect_<kind>_black
-//       insect icons seen from above, in three variants (plain, white sticker outline,
-//       black silhouette), for kind = ant, ladybug, beetle, spider, bee, caterpillar,
-//       cockroach, snake
 //
 // Pixels are RGBA, 4 bytes each, not premultiplied, rows from the top.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -38,6 +33,11 @@ class Sprites {
   // Adds a sprite or replaces the pixels of one with the same name (keeping its id). Pixels of
   // the wrong size for width x height are refused: a log line, and kNoSprite.
   static SpriteId Register(std::string_view name, int width, int height, std::vector<uint8_t> rgba);
+  // The same, with pixels that `paint` makes when the sprite is first wanted (most of a game's
+  // pictures are never drawn in a headless run). Pixels of the wrong size then leave it empty,
+  // with a log line.
+  static SpriteId RegisterPainted(std::string_view name, int width, int height,
+                                  std::function<std::vector<uint8_t>()> paint);
   // kNoSprite for an unknown name.
   static SpriteId Find(std::string_view name);
   // The sprite with its pixels (a built-in is painted here the first time); null when unknown.

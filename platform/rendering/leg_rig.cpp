@@ -1,63 +1,12 @@
-#include "platform/rendering/insect_rig.h"
+#include "platform/rendering/leg_rig.h"
 
-#include <algorithm>
 #include <cmath>
 
 #include "platform/rendering/mesh.h"
 
 namespace platform {
 
-InsectRig::InsectRig(std::vector<InsectLeg> legs, float thigh, float shin, float thickness,
-                     float stepLength, Colour legColour)
-    : legs_(std::move(legs)),
-      thigh_(thigh),
-      shin_(shin),
-      thickness_(thickness),
-      stepLength_(stepLength),
-      legColour_(legColour) {}
-
-void InsectRig::Pose(const LegPose& pose, std::vector<Segment>& out) const {
-  out.resize(segmentCount());
-  const float stride = std::clamp(pose.stride, 0.0f, 1.5f);
-  const float tuck = std::clamp(pose.tuck, 0.0f, 1.0f);
-  for (size_t i = 0; i < legs_.size(); ++i) {
-    const InsectLeg& leg = legs_[i];
-    float t = pose.phase + leg.phaseOffset;
-    // Stance pushes the foot back along the ground; the swing brings it forward in the air.
-    glm::vec3 foot = leg.foot;
-    foot.z += 0.5f * stepLength_ * stride * std::sin(t);
-    foot.y += 0.35f * stepLength_ * stride * std::max(0.0f, std::cos(t));
-    // Tucked: the foot folds in under the belly, close to the hip.
-    glm::vec3 folded(leg.hip.x * 0.35f, leg.hip.y * 0.55f, leg.hip.z * 0.8f + 0.02f);
-    foot = glm::mix(foot, folded, tuck);
-
-    glm::vec3 hip = leg.hip;
-    glm::vec3 reach = foot - hip;
-    float d = glm::length(reach);
-    const float maxReach = (thigh_ + shin_) * 0.999f;
-    if (d > maxReach) {
-      reach *= maxReach / d;
-      d = maxReach;
-      foot = hip + reach;
-    }
-    d = std::max(d, 1e-4f);
-    glm::vec3 dir = reach / d;
-    // Knees bend up and outwards.
-    glm::vec3 outward(hip.x >= 0 ? 1.0f : -1.0f, 0.0f, 0.0f);
-    glm::vec3 bend = glm::vec3(0, 1, 0) + 0.3f * outward;
-    bend -= dir * glm::dot(bend, dir);
-    if (glm::length(bend) < 1e-4f) bend = glm::vec3(0, 0, 1) - dir * dir.z;
-    bend = glm::normalize(bend);
-    float a = (thigh_ * thigh_ - shin_ * shin_ + d * d) / (2.0f * d);
-    a = std::clamp(a, -thigh_, thigh_);
-    float h = std::sqrt(std::max(0.0f, thigh_ * thigh_ - a * a));
-    glm::vec3 knee = hip + dir * a + bend * h;
-    out[2 * i] = {hip, knee, thickness_};
-    out[2 * i + 1] = {knee, foot, thickness_ * 0.8f};
-  }
-}
-
-glm::mat4 InsectRig::SegmentMatrix(const Segment& s) {
+glm::mat4 LegRig::SegmentMatrix(const Segment& s) {
   glm::vec3 axis = s.b - s.a;
   float len = glm::length(axis);
   glm::vec3 y = len > 1e-6f ? axis / len : glm::vec3(0, 1, 0);
@@ -72,7 +21,7 @@ glm::mat4 InsectRig::SegmentMatrix(const Segment& s) {
   return m;
 }
 
-const std::shared_ptr<Mesh>& InsectRig::SegmentMesh() {
+const std::shared_ptr<Mesh>& LegRig::SegmentMesh() {
   // A four-sided tube without end caps: legs are thin, and a swarm draws thousands of them.
   static const std::shared_ptr<Mesh> mesh = [] {
     auto m = std::make_shared<Mesh>("LegSegment");
@@ -97,7 +46,7 @@ const std::shared_ptr<Mesh>& InsectRig::SegmentMesh() {
   return mesh;
 }
 
-void InsectRig::Bake(const Mesh& body, const LegPose& pose, Mesh& out) const {
+void LegRig::Bake(const Mesh& body, const LegPose& pose, Mesh& out) const {
   MeshData& data = out.EditData();
   auto& normals = out.EditNormals();
   auto& colours = out.EditColours();

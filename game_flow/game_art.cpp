@@ -1,0 +1,20 @@
+#include "game_flow/game_art.h"
+
+#include <mutex>
+
+#include "insects/insect_meshes.h"
+#include "insects/insect_sprites.h"
+#include "ui/hud_sprites.h"
+
+namespace game {
+
+void RegisterGameArt() {
+  static std::once_flag once;
+  std::call_once(once, [] {
+    RegisterInsectMeshes();
+    RegisterInsectSprites();
+    RegisterHudSprites();
+  });
+}
+
+}  // namespace game
