@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/autoplay_bot.h"
 #include "app/content_commands.h"
@@ -14,7 +16,9 @@
 #include "app/render_fixtures.h"
 #include "app/renderer.h"
 #include "app/screenshot.h"
+#include "app/sdl_audio.h"
 #include "app/window.h"
+#include "platform/audio.h"
 #include "platform/navigation/navigation_world.h"
 #include "platform/physics/debug_guides.h"
 #include "platform/physics/physics_world.h"
@@ -99,6 +103,18 @@ int RunWindow(const Options& options) {
   if (!session) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return exitCode;
+  }
+
+  // Sound plays in a window someone is in front of. A picture run races through its frames
+  // faster than real time and is made on machines without a sound card, so it stays silent.
+  SdlAudio audio;
+  struct AudioInstall {
+    explicit AudioInstall(SdlAudio* a) { platform::Audio::Use(a); }
+    ~AudioInstall() { platform::Audio::Use(nullptr); }
+  };
+  std::optional<AudioInstall> audioInstalled;
+  if (!screenshot && audio.Open(std::filesystem::path(ContentDirectory(options)) / "sounds")) {
+    audioInstalled.emplace(&audio);
   }
 
   platform::UiSystem& ui = platform::UiSystem::Instance();

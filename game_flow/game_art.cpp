@@ -2,9 +2,11 @@
 
 #include <mutex>
 
+#include "hole/hole_meshes.h"
 #include "insects/insect_meshes.h"
 #include "insects/insect_sprites.h"
 #include "ui/hud_sprites.h"
+#include "ui/speaker_sprites.h"
 
 namespace game {
 
@@ -14,6 +16,8 @@ void RegisterGameArt() {
     RegisterInsectMeshes();
     RegisterInsectSprites();
     RegisterHudSprites();
+    RegisterHoleMeshes();
+    RegisterSpeakerSprites();
   });
 }
 

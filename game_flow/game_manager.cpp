@@ -7,10 +7,12 @@
 #include "game_flow/level_display.h"
 #include "game_flow/saturating.h"
 #include "game_flow/save_keys.h"
+#include "game_flow/sound_names.h"
 #include "game_flow/timer.h"
 #include "hole/player.h"
 #include "insects/insect_so.h"
 #include "platform/analytics.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/prefs.h"
@@ -57,6 +59,8 @@ void GameManager::OnEnable() {
 }
 
 void GameManager::Start() {
+  // Every level asks for the same loop, so it plays on across scene loads without a restart.
+  platform::Audio::PlayMusic(sounds::kMusic);
   LoadLevel();
   money = Prefs::GetInt(save_keys::kMoney);
   ChangeMoney(true, 0);
@@ -134,6 +138,8 @@ void GameManager::LevelComplete(bool isCompleted) {
     ResetUpgrades();
     if (Player* hole = player.Get()) hole->UpgradeEffect(0);
   }
+  // The win has its fanfare when the food is gone; a loss is heard as the end screen comes up.
+  if (!isCompleted) platform::Audio::Play(sounds::kLose);
   if (CanvasManager* canvas = CanvasManager::instance.Get()) canvas->LevelCompleteUi(isCompleted);
 }
 

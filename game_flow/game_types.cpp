@@ -22,6 +22,7 @@
 #include "hole/player.h"
 #include "hole/player_controller.h"
 #include "hole/player_input.h"
+#include "hole/swallow_effect.h"
 #include "hole/upgrade_so.h"
 #include "insects/insect_display.h"
 #include "insects/insect_so.h"
@@ -44,6 +45,7 @@
 #include "ui/pool_object.h"
 #include "ui/power_increase_ui.h"
 #include "ui/score_panel_display.h"
+#include "ui/sound_toggle.h"
 #include "ui/tutorial.h"
 #include "ui/upgrade_button_tutorial.h"
 
@@ -73,6 +75,7 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   types.Add<PlayerController>();
   types.Add<Bonus>();
   types.Add<CharacterCanvas>();
+  types.Add<SwallowEffect>();
   // Insects.
   types.Add<InsectSO>();
   types.Add<InsectDisplay>();
@@ -102,6 +105,7 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   types.Add<PoolObject>();
   types.Add<PowerIncreaseUi>();
   types.Add<ScorePanelDisplay>();
+  types.Add<SoundToggle>();
 }
 
 }  // namespace game

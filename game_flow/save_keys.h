@@ -24,6 +24,8 @@ inline constexpr std::string_view kCurrentScore = "currentScore";
 inline constexpr std::string_view kLastFillValue = "lastFillValue";
 // Reward weapons unlocked so far, 0 to 2.
 inline constexpr std::string_view kUsingIndex = "usingIndex";
+// 1 while the player has turned the sound off with the HUD's speaker button.
+inline constexpr std::string_view kSoundMuted = "soundMuted";
 
 // Suffixes of the keys made from a record's name.
 inline constexpr std::string_view kUpgradeLevelSuffix = "level";

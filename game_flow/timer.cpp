@@ -6,6 +6,8 @@
 
 #include "game_flow/game_manager.h"
 #include "game_flow/level_display.h"
+#include "game_flow/sound_names.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/tween.h"
 #include "ui/canvas_manager.h"
@@ -89,12 +91,17 @@ platform::Routine Timer::Counter() {
     co_await platform::Wait(step);
     _remainingDuration = std::max(_remainingDuration - step, 0.0f);
     UpdateTime();
+    // The last seconds tick, the final three higher; the whistle below marks zero itself.
+    if (_remainingDuration > 0.0f && _remainingDuration <= sounds::kTickSeconds + 0.01f) {
+      platform::Audio::Play(sounds::kTick, _remainingDuration <= 3.01f ? 1.33f : 1.0f);
+    }
   }
 
   if (platform::Image* bar = fillImage.Get()) {
     Fill(*bar, 0.0f, 1.0f).SetEase(Ease::Linear);
     Tint(*bar, fillColor.Evaluate(0.0f), 1.0f).SetEase(Ease::Linear);
   }
+  platform::Audio::Play(sounds::kTimeUp);
   if (GameManager* manager = GameManager::instance.Get()) manager->ToNextPhase();
   if (CanvasManager* canvas = CanvasManager::instance.Get()) {
     canvas->StartSequence(canvas->TimeIsUp());
@@ -109,6 +116,7 @@ platform::Routine Timer::HalfTime(float duration) {
   if (!label) co_return;
   platform::GameObject& cue = label->gameObject();
   cue.SetActive(true);
+  platform::Audio::Play(sounds::kHalfTime);
   platform::Transform& t = cue.transform();
   platform::Tweens::Sequence()
       .Append(platform::Tweens::Scale(t, glm::vec3(1.0f), 1.0f).From(glm::vec3(0.0f)))

@@ -7,12 +7,15 @@
 #include "game_flow/event_manager.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/level_display.h"
+#include "game_flow/sound_names.h"
 #include "hole/on_change_position.h"
+#include "hole/swallow_effect.h"
 #include "hole/upgrade_so.h"
 #include "insects/insect_display.h"
 #include "insects/insect_so.h"
 #include "phase_two/target_food.h"
 #include "physics_effects/magnet.h"
+#include "platform/audio.h"
 #include "platform/haptics.h"
 #include "platform/input.h"
 #include "platform/log.h"
@@ -46,7 +49,21 @@ void Player::Fields(platform::FieldList<Player>& f) {
   f.Add("upgradeParticle", &Player::upgradeParticle);
   f.Add("onChangePosition", &Player::onChangePosition);
   f.Add("isEffectPlayingNow", &Player::isEffectPlayingNow).RunTime();
+  f.Add("swallowEffect", &Player::swallowEffect);
 }
+
+namespace {
+
+// Small insects go down with a high gulp, big ones with a low one: an ant (world scale ~0.8)
+// sounds about a fourth above a ladybug (~2.1), a bee (~4.3) a major third below it.
+float SwallowPitch(const InsectDisplay& insect) {
+  const glm::vec3 s = insect.transform().lossyScale();
+  const float size = std::max({s.x, s.y, s.z});
+  if (!(size > 0.0f)) return 1.0f;
+  return std::clamp(1.25f * std::pow(size, -0.35f), 0.6f, 1.6f);
+}
+
+}  // namespace
 
 UpgradeSO* Player::Record(int index) const {
   if (index < 0 || index >= static_cast<int>(upgrades.size())) return nullptr;
@@ -98,6 +115,8 @@ void Player::PickUp(InsectDisplay& insectDisplay) {
   if (LevelDisplay* level = LevelDisplay::instance.Get()) level->PickedUp(power);
   collectedPower += power;
   platform::Haptics::MediumImpact();
+  platform::Audio::Play(sounds::kSwallow, SwallowPitch(insectDisplay));
+  if (SwallowEffect* effect = swallowEffect.Get()) effect->Play();
 
   if (PoolObject* pool = manager ? manager->powerOnUiPool.Get() : nullptr) {
     if (GameObject* text = pool->GetNonActive()) {
@@ -147,6 +166,7 @@ void Player::SizeUp(bool doSilent, bool showOnCanvas) {
     return;
   }
 
+  platform::Audio::Play(sounds::kSizeUp);
   if (camera) Tweens::LocalMove(*camera, record->cameraPos, 0.3f);
   platform::Weak<Player> self = this;
   Tweens::Scale(transform(), glm::vec3(0.7f * size), 0.35f).OnComplete([self, size] {

@@ -19,6 +19,8 @@ class Magnet;
 class OnChangePosition;
 class UpgradeSO;
 
+class SwallowEffect;
+
 class Player : public platform::Component {
   SINKHOLE_COMPONENT(Player)
  public:
@@ -45,6 +47,8 @@ class Player : public platform::Component {
   platform::Weak<platform::ParticleSystem> upgradeParticle;
   platform::Weak<OnChangePosition> onChangePosition;
   bool isEffectPlayingNow = false;
+  // The rim's pulse and soil puff at each swallow; none when empty.
+  platform::Weak<SwallowEffect> swallowEffect;
 
   static void Fields(platform::FieldList<Player>& f);
 

@@ -4,9 +4,11 @@
 #include <algorithm>
 
 #include "game_flow/game_manager.h"
+#include "game_flow/sound_names.h"
 #include "hole/player.h"
 #include "insects/insect_display.h"
 #include "insects/insect_so.h"
+#include "platform/audio.h"
 
 namespace game {
 
@@ -21,7 +23,10 @@ void Player::Fire(InsectSO* insectSo) {
   // The count goes down even when the list had no such insect, so the button's loop, which
   // runs on the count, still ends.
   if (insectSo) insectSo->DecreaseCount();
-  if (insect) StartSequence(insect->SpawnFromPlayer());
+  if (insect) {
+    platform::Audio::Play(sounds::kShot);
+    StartSequence(insect->SpawnFromPlayer());
+  }
   // Insects of the last type never leave the hole; waiting for them would keep the level open.
   if (pickedUpInsectTypes.empty() || !HasFireableInsect()) StartFailCheck();
 }

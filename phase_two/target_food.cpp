@@ -6,10 +6,12 @@
 #include "game_flow/event_manager.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/level_display.h"
+#include "game_flow/sound_names.h"
 #include "hole/player.h"
 #include "insects/insect_display.h"
 #include "insects/insect_so.h"
 #include "phase_two/end_area.h"
+#include "platform/audio.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
 #include "ui/canvas_manager.h"
@@ -135,6 +137,7 @@ void TargetFood::SendToEnd(InsectDisplay& insect) const {
 
 void TargetFood::TakeWhole(FoodPiece& piece, InsectDisplay& insect, int biteIndex) {
   takenPiece += 1;
+  platform::Audio::Play(sounds::kEat);
   LevelDisplay* level = LevelDisplay::instance.Get();
   CanvasManager* canvas = CanvasManager::instance.Get();
   if (platform::Image* bar = canvas ? canvas->healthImageBar.Get() : nullptr) {
@@ -159,6 +162,8 @@ void TargetFood::TakeWhole(FoodPiece& piece, InsectDisplay& insect, int biteInde
 
 void TargetFood::Bite(FoodPiece& piece, InsectDisplay& insect, float power) {
   piece.DamagePower(power);
+  // A bite is a smaller crunch than a whole piece.
+  platform::Audio::Play(sounds::kEat, 1.2f, 0.6f);
   GameObject& object = piece.gameObject();
   FoodScaleEffect(object, &insect.transform(), kBittenScale);
   if (insect.isTakeFood) return;
@@ -173,6 +178,7 @@ void TargetFood::Bite(FoodPiece& piece, InsectDisplay& insect, float power) {
 void TargetFood::Win() {
   EventManager::LevelEnded.Raise();
   isFinished = true;
+  platform::Audio::Play(sounds::kWin);
   for (const auto& entry : pieces) {
     if (FoodPiece* piece = entry.Get()) {
       Tweens::Scale(piece->transform(), glm::vec3(0.0f), kFinalShrink);

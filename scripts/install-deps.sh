@@ -15,6 +15,7 @@ packages=(
   fonts-dejavu-core xvfb xauth libgl1-mesa-dri mesa-utils
   clang libclang-rt-14-dev
   help2man dpkg-dev file desktop-file-utils
+  libsdl2-mixer-dev python3 appstream
 )
 
 missing=()

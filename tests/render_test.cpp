@@ -605,9 +605,10 @@ TEST_F(ScreenshotTest, TheHoleInTheGroundShowsThePitThrough) {
     EXPECT_NEAR(c.g, 179, 2);  // the unlit ground's own green
     EXPECT_NEAR(c.r, 77, 2);
   }
-  // The hole is round and in the middle: about pi r^2 of dark pixels, r = 2 of the ground's 10
-  // half-width seen at 10 units with a 60-degree view.
-  auto [mid, dark] = p.Centroid([](glm::ivec3 c) { return c.r + c.g + c.b < 60; });
+  // The hole is round and in the middle: about pi r^2 of pixels that are not the ground (the
+  // dark pit and the soil at the top of its wall), r = 2 of the ground's 10 half-width seen at
+  // 10 units with a 60-degree view.
+  auto [mid, dark] = p.Centroid([](glm::ivec3 c) { return c.g < 120 && c.r + c.g + c.b < 300; });
   EXPECT_NEAR(mid.x, 99.5f, 1.0f);
   EXPECT_NEAR(mid.y, 99.5f, 1.0f);
   float r = 2.0f / (10.0f * std::tan(glm::radians(30.0f))) * 100.0f;

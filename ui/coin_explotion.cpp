@@ -1,6 +1,8 @@
 #include "ui/coin_explotion.h"
 
 #include "game_flow/game_manager.h"
+#include "game_flow/sound_names.h"
+#include "platform/audio.h"
 #include "platform/input.h"
 #include "platform/random.h"
 #include "ui/canvas_manager.h"
@@ -48,6 +50,7 @@ void CoinExplotion::AddMoneyExplotion(int para) {
   if (pasif) return;
   money = para;
   pasif = true;
+  platform::Audio::Play(sounds::kCoins);
   GameObject* original = moneyTemplate.Get();
   platform::Transform* from = startPos.Get();
   if (original && from) {

@@ -18,7 +18,8 @@ class GroundPit {
   static void Build(const Mesh& ground, const glm::mat4& toWorld, float depth, Mesh& out);
 
   // Wall colours at the rim and at the bottom, and the floor's (untinted vertex colours).
-  static constexpr Colour kRim{0.3f, 0.2f, 0.12f, 0.0f};
+  // The rim's soil is lit and warm, so the wall reads as earth going down into the dark.
+  static constexpr Colour kRim{0.52f, 0.34f, 0.19f, 0.0f};
   static constexpr Colour kBottom{0.02f, 0.015f, 0.01f, 0.0f};
 };
 
