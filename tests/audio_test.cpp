@@ -29,6 +29,7 @@
 #include "platform/scene_loading.h"
 #include "platform/time.h"
 #include "platform/ui.h"
+#include "tests/support/build_order.h"
 #include "tests/support/level_session.h"
 #include "tests/support/temp_dir.h"
 #include "ui/sound_toggle.h"
@@ -195,7 +196,8 @@ TEST(LevelSounds, AnIdleLevelChimesAtHalfTimeTicksItsLastSecondsAndIsLost) {
   TempDir dir;
   AudioCapture capture;
   auto session = testing_support::StartLevelSession(
-      1, dir.path + "/data", {}, WriteScript(dir.path, "{\"t\": 0.2, \"tap\": \"StartButton\"}\n"));
+      testing_support::BuildIndexOf("garden"), dir.path + "/data", {},
+      WriteScript(dir.path, "{\"t\": 0.2, \"tap\": \"StartButton\"}\n"));
   ASSERT_TRUE(session);
   Frames(*session, 2);
   EXPECT_EQ(Audio::music(), sounds::kMusic);
@@ -226,7 +228,7 @@ TEST(LevelSounds, AWonLevelIsHeardFromTheFirstSwallowToTheCoins) {
   AudioCapture capture;
   app::Options options;
   options.headless = true;
-  options.scene = 1;
+  options.scene = testing_support::BuildIndexOf("garden");
   options.dataDir = dir.path + "/data";
   app::AutoplayBot bot;
   app::SessionExtras extras;
@@ -253,7 +255,8 @@ TEST(LevelSounds, AWonLevelIsHeardFromTheFirstSwallowToTheCoins) {
 TEST(LevelSounds, ASwallowGulpsAndPulsesTheRimOnly) {
   AudioStateGuard guard;
   TempDir dir;
-  auto session = testing_support::StartLevelSession(1, dir.path + "/data");
+  auto session = testing_support::StartLevelSession(testing_support::BuildIndexOf("garden"),
+                                                    dir.path + "/data");
   ASSERT_TRUE(session);
   Frames(*session, 2);
   game::Player* hole = Active().FindObjectOfType<game::Player>();
@@ -303,9 +306,9 @@ TEST(SoundButton, MutesEveryLevelAndIsRemembered) {
   AudioStateGuard guard;
   TempDir dir;
   const std::string data = dir.path + "/data";
-  for (int scene : {1, 2, 3}) {
-    SCOPED_TRACE(scene);
-    auto session = testing_support::StartLevelSession(scene, data);
+  for (const char* level : {"garden", "kitchen", "picnic"}) {
+    SCOPED_TRACE(level);
+    auto session = testing_support::StartLevelSession(testing_support::BuildIndexOf(level), data);
     ASSERT_TRUE(session);
     Frames(*session, 2);
     ASSERT_TRUE(Active().Find("Sound Button")) << "every level has the button";
@@ -315,7 +318,8 @@ TEST(SoundButton, MutesEveryLevelAndIsRemembered) {
 
   {
     auto session = testing_support::StartLevelSession(
-        1, data, {}, WriteScript(dir.path, "{\"t\": 0.1, \"tap\": \"Sound Button\"}\n"));
+        testing_support::BuildIndexOf("garden"), data, {},
+        WriteScript(dir.path, "{\"t\": 0.1, \"tap\": \"Sound Button\"}\n"));
     ASSERT_TRUE(session);
     Frames(*session, 20);
     EXPECT_TRUE(Audio::muted());
@@ -330,7 +334,8 @@ TEST(SoundButton, MutesEveryLevelAndIsRemembered) {
   // The next run starts muted, and a second tap brings the sound back.
   Audio::SetMuted(false);
   auto session = testing_support::StartLevelSession(
-      2, data, {}, WriteScript(dir.path, "{\"t\": 0.5, \"tap\": \"Sound Button\"}\n"));
+      testing_support::BuildIndexOf("kitchen"), data, {},
+      WriteScript(dir.path, "{\"t\": 0.5, \"tap\": \"Sound Button\"}\n"));
   ASSERT_TRUE(session);
   Frames(*session, 2);
   EXPECT_TRUE(Audio::muted());
