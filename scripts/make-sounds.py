@@ -163,7 +163,8 @@ def time_up():
         env = min(1.0, t / 0.02) * min(1.0, (n - i) / (0.08 * RATE))
         out[i] = math.sin(phase) * env * (0.7 + 0.3 * flutter)
     add(out, noise(0.75, rng, attack=0.02, lowpass=6000, highpass=1500), gain=0.08)
-    return normalise(out, 0.65)
+    # A steady tone sounds louder than a struck one of the same peak.
+    return normalise(out, 0.45)
 
 
 def shot():
@@ -205,7 +206,7 @@ def lose():
         wobble = 0.012 if length > 0.5 else 0.0
         add(out, tone(note(name), length, ((1, 1.0), (2, 0.5), (3, 0.25), (4, 0.1)), decay=0.6,
                       attack=0.03, vibrato=wobble, vibrato_rate=6.0), at=at, gain=0.5)
-    return normalise(out, 0.65)
+    return normalise(out, 0.5)
 
 
 def coins():
