@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing, benchmarking, packaging and running the
 # game need (help2man writes the man page; dpkg-dev and file let CPack name the package's library
-# dependencies; desktop-file-utils checks the desktop entry).
+# dependencies; desktop-file-utils and appstream check the desktop and AppStream entries;
+# python3 remakes the sounds and icons).
 # Idempotent, and quick when everything is already there: apt is only asked when a package is
 # missing.
 set -euo pipefail
