@@ -66,6 +66,17 @@ TEST_F(InstallTest, LaysOutTheFilesADesktopExpects) {
 #ifdef SINKHOLE_HAS_MAN_PAGE
   EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/man/man6/sinkhole.6.gz"));
 #endif
+  // The copyright file for Debian's tools, the sounds with the content, and one AppStream entry
+  // for software centres.
+  EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/doc/sinkhole/copyright"));
+  EXPECT_TRUE(fs::is_regular_file(Prefix() / "share/sinkhole/content/sounds/music.wav"));
+  int metainfo = 0;
+  if (fs::is_directory(Prefix() / "share/metainfo")) {
+    for (const auto& entry : fs::directory_iterator(Prefix() / "share/metainfo")) {
+      metainfo += entry.path().string().ends_with(".metainfo.xml") ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(metainfo, 1);
   std::ifstream desktop(Prefix() / "share/applications/sinkhole.desktop");
   std::string text(std::istreambuf_iterator<char>(desktop), {});
   EXPECT_NE(text.find("\nExec=sinkhole\n"), std::string::npos) << text;
