@@ -33,7 +33,7 @@ void UpgradeButtonDisplay::Fields(platform::FieldList<UpgradeButtonDisplay>& f) 
   f.Add("disabledPriceText", &UpgradeButtonDisplay::disabledPriceText);
   f.Add("levelText", &UpgradeButtonDisplay::levelText);
   f.Add("disabledLevelText", &UpgradeButtonDisplay::disabledLevelText);
-  f.Add("purchasableSo", &UpgradeButtonDisplay::purchasableSo);
+  f.Add("purchasableSo", &UpgradeButtonDisplay::purchasableSo).Required();
   f.Add("imagesToAlpha", &UpgradeButtonDisplay::imagesToAlpha);
 }
 

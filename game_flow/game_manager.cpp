@@ -27,11 +27,11 @@ using platform::Prefs;
 
 void GameManager::Fields(platform::FieldList<GameManager>& f) {
   f.Add("upgradeManager", &GameManager::upgradeManager);
-  f.Add("timer", &GameManager::timer);
+  f.Add("timer", &GameManager::timer).Required();
   f.Add("powerOnUiPool", &GameManager::powerOnUiPool);
   f.Add("cameraSystem", &GameManager::cameraSystem);
   f.Add("money", &GameManager::money).RunTime();
-  f.Add("player", &GameManager::player);
+  f.Add("player", &GameManager::player).Required();
   f.Add("insectTypes", &GameManager::insectTypes);
   f.Add("upgrades", &GameManager::upgrades);
   f.Add("_isLevelCompleted", &GameManager::_isLevelCompleted).RunTime();

@@ -29,11 +29,11 @@ void LevelDisplay::Fields(platform::FieldList<LevelDisplay>& f) {
   f.Add("levelDurationInSecond", &LevelDisplay::levelDurationInSecond).Positive().Max(3600);
   f.Add("bugToUnlock", &LevelDisplay::bugToUnlock);
   f.Add("scales", &LevelDisplay::scales);
-  f.Add("target", &LevelDisplay::target);
+  f.Add("target", &LevelDisplay::target).Required();
   f.Add("endArea", &LevelDisplay::endArea);
   f.Add("lightingEnvironmentSettings", &LevelDisplay::lightingEnvironmentSettings);
-  f.Add("firstPhase", &LevelDisplay::firstPhase);
-  f.Add("secondPhase", &LevelDisplay::secondPhase);
+  f.Add("firstPhase", &LevelDisplay::firstPhase).Required();
+  f.Add("secondPhase", &LevelDisplay::secondPhase).Required();
   f.Add("interactButtonsGroupDisplay", &LevelDisplay::interactButtonsGroupDisplay);
   f.Add("currentWaveIndex", &LevelDisplay::currentWaveIndex);
   f.Add("enemyWaves", &LevelDisplay::enemyWaves);

@@ -36,7 +36,7 @@ class GapPull : public platform::Component {
   float height = 0.6f;
 
   static void Fields(platform::FieldList<GapPull>& f) {
-    f.Add("cutter", &GapPull::cutter);
+    f.Add("cutter", &GapPull::cutter).Required();
     f.Add("sinkAcceleration", &GapPull::sinkAcceleration);
     f.Add("centring", &GapPull::centring);
     f.Add("depth", &GapPull::depth);

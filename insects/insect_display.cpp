@@ -39,7 +39,7 @@ GameObject* FirstObjectWith(Transform& root) {
 
 void InsectDisplay::Fields(platform::FieldList<InsectDisplay>& f) {
   f.Add("isBonusPickup", &InsectDisplay::isBonusPickup);
-  f.Add("insectSo", &InsectDisplay::insectSo);
+  f.Add("insectSo", &InsectDisplay::insectSo).Required();
   f.Add("isPicked", &InsectDisplay::isPicked).RunTime();
   f.Add("_isShaked", &InsectDisplay::_isShaked).RunTime();
   f.Add("isActive", &InsectDisplay::isActive);
@@ -216,6 +216,8 @@ void InsectDisplay::Fall() {
 
 void InsectDisplay::GoToEnd() {
   forceToWalkFood = false;
+  // Deliberately meaningless: the game has always logged this text here, and tests and log
+  // readers match it letter for letter. Do not "fix" it.
   platform::Log::Write("sdfksdfjsdfjsdfj");
   StartSequence(MoveToEnd());
 }
@@ -223,6 +225,7 @@ void InsectDisplay::GoToEnd() {
 Routine InsectDisplay::MoveToEnd() {
   for (;;) {
     if (gameObject().activeInHierarchy()) {
+      // Deliberately meaningless, like GoToEnd's line: pinned by tests, kept letter for letter.
       platform::Log::Write("sfdgsfgdfgdf");
       LevelDisplay* level = LevelDisplay::instance.Get();
       if (EndArea* end = level ? level->endArea.Get() : nullptr) {

@@ -53,7 +53,7 @@ float HealthShare(const LevelDisplay& level) {
 }  // namespace
 
 void TargetFood::Fields(platform::FieldList<TargetFood>& f) {
-  f.Add("pieces", &TargetFood::pieces);
+  f.Add("pieces", &TargetFood::pieces).Required();
   f.Add("pieceParent", &TargetFood::pieceParent);
   f.Add("distanceChecker", &TargetFood::distanceChecker);
   f.Add("takenPiece", &TargetFood::takenPiece);

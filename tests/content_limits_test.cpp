@@ -132,7 +132,22 @@ INSTANTIATE_TEST_SUITE_P(
                 "[\"boot\"]", "build.json: /scenes", "only the boot scene"},
         Mistake{"SceneTwice", "build.json", "[\"boot\", \"picnic\", \"garden\", \"kitchen\"]",
                 "[\"boot\", \"picnic\", \"garden\", \"picnic\"]", "build.json: /scenes/3",
-                "listed twice (also at /scenes/1)"}),
+                "listed twice (also at /scenes/1)"},
+        // Wiring a component cannot work without: the cutter's ground outline (given by the
+        // rig's override in the scene), the game manager's hole, an insect's type (given by its
+        // template, so every instance in a scene says it).
+        Mistake{"CutterWithoutGroundOutline", "scenes/garden.json",
+                "\"ground2DCollider\": {\"ref\": \"groundOutline\", \"component\": "
+                "\"PolygonCollider2D\"},",
+                "", kGarden + "/objects/4",
+                "required field \"ground2DCollider\" of OnChangePosition is not set"},
+        Mistake{"GameManagerWithoutHole", "scenes/garden.json",
+                "\"player\": {\"ref\": \"hole\", \"component\": \"Player\"},", "",
+                kGarden + "/objects/0/children/0/components/0",
+                "required field \"player\" of GameManager is not set"},
+        Mistake{"InsectWithoutType", "templates/insects/ant.json",
+                "\"insectSo\": \"asset:insects/ant\",", "", kGarden + "/objects/",
+                "required field \"insectSo\" of InsectDisplay is not set"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Files the check cannot read say why; links may not lead outside the content folder.

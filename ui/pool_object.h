@@ -21,7 +21,7 @@ class PoolObject : public platform::DataAsset {
 
   static void Fields(platform::FieldList<PoolObject>& f) {
     f.Add("spawnedPool", &PoolObject::spawnedPool).RunTime();
-    f.Add("poolObject", &PoolObject::poolObject);
+    f.Add("poolObject", &PoolObject::poolObject).Required();
     // Every copy is made when the level loads.
     f.Add("count", &PoolObject::count).Range(0, 10000);
     f.Add("pooledObjectsParent", &PoolObject::pooledObjectsParent).RunTime();

@@ -339,6 +339,7 @@ void SceneLoader::CheckRequired(GameObject& object, const std::string& path) {
       break;
     }
   }
+  if (!checkRequired_) return;
   for (auto& c : object.components()) {
     const TypeInfo* type = TypeRegistry::ForObject(*c);
     if (!type) continue;

@@ -26,6 +26,10 @@ class SceneLoader {
                            const std::function<void(GameObject&)>& onCreated = {});
   // Pass two: the fields of every component, then the required-field check.
   void FillComponents();
+  // A template leaves out the references its instances give in their overrides (a rig wired to
+  // the scene's ground), so its own file skips the required-field check (not the others); every
+  // instance is checked in its scene.
+  void SkipRequiredCheck() { checkRequired_ = false; }
 
   const ObjectIds& ids() const { return ids_; }
   // The objects made at the top (to destroy them after errors).
@@ -62,6 +66,7 @@ class SceneLoader {
   const std::string& file_;
   ParseContext ctx_;
   ObjectIds ids_;
+  bool checkRequired_ = true;
   std::vector<GameObject*> created_;
   std::vector<PendingComponent> pending_;
   // Where each object came from in the file, for the required-field check.

@@ -26,6 +26,7 @@ GameObject* TemplateStore::Build(const Json& doc, const std::string& file, Conte
                                  Entry* entry) {
   size_t before = errors.size();
   SceneLoader loader(library_, scene_, errors, file);
+  loader.SkipRequiredCheck();
   GameObject* root = loader.CreateObject(doc, nullptr, content_json::kRoot, [&](GameObject& o) {
     // References back to the template (a piece that spawns copies of itself) see it at once.
     if (entry) entry->root = &o;
