@@ -8,7 +8,6 @@
 #include "insects/insect_display.h"
 #include "platform/log.h"
 #include "platform/rendering.h"
-#include "platform/rendering/before_draw.h"
 
 namespace game {
 namespace {
@@ -65,7 +64,7 @@ void OnChangePosition::FixedUpdate() {
   PlaceOutline();
   MakeHole2D();
   Make3DMeshCollider();
-  ++_rebuildCount;
+  ++_cut->rebuildCount;
 }
 
 void OnChangePosition::PlaceOutline() {
@@ -85,17 +84,17 @@ void OnChangePosition::DrawCut() {
   if (!hole2DCollider || !ground2DCollider || !cut) return;
   if (!cut->GetComponent<platform::MeshRenderer>()) return;
   const uint64_t version = transform().worldVersion();
-  if (_drawn && version == _drawnVersion) return;
-  _drawn = true;
-  _drawnVersion = version;
+  if (_cut->drawn && version == _cut->drawnVersion) return;
+  _cut->drawn = true;
+  _cut->drawnVersion = version;
   // Path 1 then holds this frame's outline; the next physics step in which the hole has moved
   // writes the same and rebuilds the collider from it.
   PlaceOutline();
   MakeHole2D();
-  ground2DCollider->CreateMesh(true, true, _drawnMesh);
+  ground2DCollider->CreateMesh(true, true, _cut->drawnMesh);
   platform::MeshFilter* filter = cut->GetComponent<platform::MeshFilter>();
   if (!filter) filter = &cut->gameObject().AddComponent<platform::MeshFilter>();
-  filter->SetMeshData(_drawnMesh);
+  filter->SetMeshData(_cut->drawnMesh);
 }
 
 float OnChangePosition::GapRadius() const {
@@ -123,24 +122,24 @@ void OnChangePosition::MakeHole2D() {
   platform::PolygonCollider2D& hole = *hole2DCollider;
   platform::PolygonCollider2D& ground = *ground2DCollider;
   // An empty outline cuts nothing; reading a missing path 0 would log every step.
-  _holePoints.clear();
+  _cut->holePoints.clear();
   if (hole.pathCount() > 0) {
     const platform::PolygonCollider2D::Path& local = hole.GetPath(0);
     const glm::mat4& toWorld = hole.transform().localToWorldMatrix();
-    _holePoints.resize(local.size());
+    _cut->holePoints.resize(local.size());
     for (size_t i = 0; i < local.size(); ++i) {
       const glm::vec4 w = toWorld * glm::vec4(local[i], 0.0f, 1.0f);
-      _holePoints[i] = {w.x, w.y};
+      _cut->holePoints[i] = {w.x, w.y};
     }
   }
   // Taken as they are in the ground's own coordinates: the ground outline sits at the origin.
   ground.SetPathCount(2);
-  ground.SetPath(1, _holePoints);
+  ground.SetPath(1, _cut->holePoints);
 }
 
 void OnChangePosition::Make3DMeshCollider() {
-  ground2DCollider->CreateMesh(true, true, GeneratedMesh);
-  GeneraterMeshCollider->SetMesh(GeneratedMesh);
+  ground2DCollider->CreateMesh(true, true, _cut->GeneratedMesh);
+  GeneraterMeshCollider->SetMesh(_cut->GeneratedMesh);
 }
 
 void OnChangePosition::OnTriggerEnter(platform::Collider& other) {

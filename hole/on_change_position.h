@@ -43,7 +43,6 @@
 #include <glm/glm.hpp>
 
 #include "platform/content.h"
-#include "platform/geometry/mesh_data.h"
 #include "platform/physics.h"
 #include "platform/polygon2d.h"
 #include "platform/scene.h"
@@ -53,15 +52,6 @@ namespace game {
 class OnChangePosition : public platform::Component {
   SINKHOLE_COMPONENT(OnChangePosition)
  public:
-  OnChangePosition() = default;
-  OnChangePosition(const OnChangePosition& other)
-      : platform::Component(other),
-        hole2DCollider(other.hole2DCollider),
-        ground2DCollider(other.ground2DCollider),
-        GeneraterMeshCollider(other.GeneraterMeshCollider),
-        initialScale(other.initialScale),
-        GroundCollider(other.GroundCollider) {}
-
   platform::Weak<platform::PolygonCollider2D> hole2DCollider;
   platform::Weak<platform::PolygonCollider2D> ground2DCollider;
   platform::Weak<platform::MeshCollider> GeneraterMeshCollider;
@@ -71,11 +61,11 @@ class OnChangePosition : public platform::Component {
   platform::Weak<platform::Collider> GroundCollider;
 
   static void Fields(platform::FieldList<OnChangePosition>& f) {
-    f.Add("hole2DCollider", &OnChangePosition::hole2DCollider);
-    f.Add("ground2DCollider", &OnChangePosition::ground2DCollider);
-    f.Add("GeneraterMeshCollider", &OnChangePosition::GeneraterMeshCollider);
+    f.Add("hole2DCollider", &OnChangePosition::hole2DCollider).Required();
+    f.Add("ground2DCollider", &OnChangePosition::ground2DCollider).Required();
+    f.Add("GeneraterMeshCollider", &OnChangePosition::GeneraterMeshCollider).Required();
     f.Add("initialScale", &OnChangePosition::initialScale);
-    f.Add("GroundCollider", &OnChangePosition::GroundCollider);
+    f.Add("GroundCollider", &OnChangePosition::GroundCollider).Required();
   }
 
   void OnEnable() override;
@@ -86,7 +76,7 @@ class OnChangePosition : public platform::Component {
   void OnTriggerExit(platform::Collider& other) override;
 
   // How many times the cut ground was rebuilt since the component was made.
-  int rebuildCount() const { return _rebuildCount; }
+  int rebuildCount() const { return _cut->rebuildCount; }
   // The gap's radius about the cutter, in world units, at the cutter's present scale: the
   // outline's farthest point (0 without an outline).
   float GapRadius() const;
@@ -106,14 +96,18 @@ class OnChangePosition : public platform::Component {
   // Off the plain ground and onto the cut one (`toCut`), or back.
   void SwitchGround(platform::Collider& other, bool toCut);
 
-  // The mesh built last. Each build overwrites it in place, so there is one at a time and its
-  // storage is reused; the collider keeps its own copy.
-  platform::MeshData GeneratedMesh;
-  std::vector<glm::vec2> _holePoints;  // the hole's outline in world X / Z
-  int _rebuildCount = 0;
-  platform::MeshData _drawnMesh;
-  uint64_t _drawnVersion = 0;  // the cutter's world version the drawn mesh was built for
-  bool _drawn = false;
+  // What the cutter built for itself. A template copy starts without it.
+  struct CutState {
+    // The mesh built last. Each build overwrites it in place, so there is one at a time and its
+    // storage is reused; the collider keeps its own copy.
+    platform::MeshData GeneratedMesh;
+    std::vector<glm::vec2> holePoints;  // the hole's outline in world X / Z
+    int rebuildCount = 0;
+    platform::MeshData drawnMesh;
+    uint64_t drawnVersion = 0;  // the cutter's world version the drawn mesh was built for
+    bool drawn = false;
+  };
+  platform::ResetOnCopy<CutState> _cut;
 };
 
 }  // namespace game

@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "physics_effects/interactable_item.h"
-#include "platform/physics/debug_guides.h"
 
 namespace game {
 namespace {
@@ -23,10 +22,10 @@ void Magnet::OnDisable() {
 
 void Magnet::FixedUpdate() {
   if (!enable || useColliderAsTrigger) return;
-  platform::Physics::OverlapSphereNonAlloc(transform().position(), outerRadius, _hits);
+  platform::Physics::OverlapSphereNonAlloc(transform().position(), outerRadius, *_hits);
   // Listeners may change the scene, but destroys wait for the end of the frame, so every
   // collider of the query outlives this loop.
-  for (platform::Collider* c : _hits) {
+  for (platform::Collider* c : *_hits) {
     if (Qualifies(*c)) attractOrRepel(*c);
   }
 }

@@ -25,28 +25,11 @@
 #include "platform/physics.h"
 #include "platform/scene.h"
 
-namespace platform {
-class DebugGuides;
-}
-
 namespace game {
 
 class Magnet : public platform::Component {
   SINKHOLE_COMPONENT(Magnet)
  public:
-  Magnet() = default;
-  // A copy takes the settings; the query scratch and the listeners stay with the original.
-  Magnet(const Magnet& other)
-      : platform::Component(other),
-        magnetForce(other.magnetForce),
-        enable(other.enable),
-        attract(other.attract),
-        innerRadius(other.innerRadius),
-        outerRadius(other.outerRadius),
-        useColliderAsTrigger(other.useColliderAsTrigger),
-        onlyAffectInteractableItems(other.onlyAffectInteractableItems),
-        realismMode(other.realismMode) {}
-
   float magnetForce = 15.0f;
   // Sphere mode only: the magnet acts only when set.
   bool enable = true;
@@ -56,7 +39,7 @@ class Magnet : public platform::Component {
   bool useColliderAsTrigger = false;
   bool onlyAffectInteractableItems = false;
   bool realismMode = false;
-  // Listeners are added in code.
+  // Listeners are added in code; a copy starts without any.
   ColliderEvent onAffect;
 
   static void Fields(platform::FieldList<Magnet>& f) {
@@ -86,7 +69,8 @@ class Magnet : public platform::Component {
   bool Qualifies(const platform::Collider& collider) const;
   void attractOrRepel(platform::Collider& col);
 
-  std::vector<platform::Collider*> _hits;  // the sphere query's results, kept for their storage
+  // The sphere query's results, kept for their storage.
+  platform::ResetOnCopy<std::vector<platform::Collider*>> _hits;
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/layers.h"
 #include "platform/scene/object.h"
+#include "platform/scene/reset_on_copy.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/singleton_slot.h"
 #include "platform/scene/transform.h"
