@@ -3,16 +3,11 @@
 namespace game {
 
 void LightingEnvironmentSO::Fields(platform::FieldList<LightingEnvironmentSO>& f) {
-  using platform::AmbientMode;
   f.Add("skybox", &LightingEnvironmentSO::skybox);
   f.Add("skyColor", &LightingEnvironmentSO::skyColor);
   f.Add("equatorColor", &LightingEnvironmentSO::equatorColor);
   f.Add("groundColor", &LightingEnvironmentSO::groundColor);
-  f.Add("ambientMode", &LightingEnvironmentSO::ambientMode,
-        {{"Skybox", AmbientMode::Skybox},
-         {"Trilight", AmbientMode::Trilight},
-         {"Flat", AmbientMode::Flat},
-         {"Custom", AmbientMode::Custom}});
+  f.Add("ambientMode", &LightingEnvironmentSO::ambientMode, platform::AmbientModeNames());
   f.Add("cubemap", &LightingEnvironmentSO::cubemap);
   f.Add("useFog", &LightingEnvironmentSO::useFog);
   f.Add("fogColor", &LightingEnvironmentSO::fogColor);

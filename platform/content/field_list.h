@@ -30,6 +30,7 @@
 #include <initializer_list>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -329,8 +330,12 @@ struct CodecFor<AssetMap<K, V>> {
   }
 };
 
+// The names files use for an enum's values, as a table that several fields can share.
 template <class E>
-CodecPtr EnumCodec(std::initializer_list<std::pair<const char*, E>> names) {
+using EnumNames = std::vector<std::pair<const char*, E>>;
+
+template <class E>
+CodecPtr EnumCodec(std::span<const std::pair<const char*, E>> names) {
   static_assert(std::is_enum_v<E>);
   std::vector<std::pair<std::string, int64_t>> table;
   for (auto& [name, value] : names) table.emplace_back(name, static_cast<int64_t>(value));
@@ -370,12 +375,13 @@ class FieldList {
   requires(!std::is_void_v<typename EnumOf<M>::type>) FieldOptions
       Add(const char* name, M T::*member,
           std::initializer_list<std::pair<const char*, typename EnumOf<M>::type>> names) {
-    using E = typename EnumOf<M>::type;
-    if constexpr (std::is_same_v<M, E>) {
-      return Push(name, EnumCodec<E>(names), member);
-    } else {
-      return Push(name, CodecFor<std::vector<E>>::MakeWith(EnumCodec<E>(names)), member);
-    }
+    return AddEnum(name, member, {names.begin(), names.size()});
+  }
+  // The same with a shared table (an enum that several types' fields use).
+  template <class M>
+  requires(!std::is_void_v<typename EnumOf<M>::type>) FieldOptions
+      Add(const char* name, M T::*member, const EnumNames<typename EnumOf<M>::type>& names) {
+    return AddEnum(name, member, {names.data(), names.size()});
   }
 
   // The fields of a base class that declares its own list.
@@ -391,6 +397,17 @@ class FieldList {
   const std::vector<FieldInfo>& fields() const { return fields_; }
 
  private:
+  template <class M>
+  FieldOptions AddEnum(const char* name, M T::*member,
+                       std::span<const std::pair<const char*, typename EnumOf<M>::type>> names) {
+    using E = typename EnumOf<M>::type;
+    if constexpr (std::is_same_v<M, E>) {
+      return Push(name, EnumCodec<E>(names), member);
+    } else {
+      return Push(name, CodecFor<std::vector<E>>::MakeWith(EnumCodec<E>(names)), member);
+    }
+  }
+
   template <class M>
   FieldOptions Push(const char* name, CodecPtr codec, M T::*member) {
     FieldInfo f;

@@ -2,6 +2,14 @@
 
 namespace platform {
 
+const EnumNames<AmbientMode>& AmbientModeNames() {
+  static const EnumNames<AmbientMode> names = {{"Skybox", AmbientMode::Skybox},
+                                               {"Trilight", AmbientMode::Trilight},
+                                               {"Flat", AmbientMode::Flat},
+                                               {"Custom", AmbientMode::Custom}};
+  return names;
+}
+
 void SceneLighting::Apply() const {
   RenderSettings::skybox = skybox;
   RenderSettings::ambientMode = ambientMode;
@@ -21,11 +29,7 @@ void SceneLighting::Apply() const {
 
 void SceneLighting::Fields(FieldList<SceneLighting>& f) {
   f.Add("skybox", &SceneLighting::skybox);
-  f.Add("ambientMode", &SceneLighting::ambientMode,
-        {{"Skybox", AmbientMode::Skybox},
-         {"Trilight", AmbientMode::Trilight},
-         {"Flat", AmbientMode::Flat},
-         {"Custom", AmbientMode::Custom}});
+  f.Add("ambientMode", &SceneLighting::ambientMode, AmbientModeNames());
   f.Add("ambientSkyColor", &SceneLighting::ambientSkyColor);
   f.Add("ambientEquatorColor", &SceneLighting::ambientEquatorColor);
   f.Add("ambientGroundColor", &SceneLighting::ambientGroundColor);

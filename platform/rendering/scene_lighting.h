@@ -10,6 +10,9 @@
 
 namespace platform {
 
+// The names content files use for an ambient mode (here and in a game's own lighting records).
+const EnumNames<AmbientMode>& AmbientModeNames();
+
 class SceneLighting : public Component {
   SINKHOLE_COMPONENT(SceneLighting)
  public:

@@ -69,28 +69,25 @@ GameObject& Scene::CloneTree(const GameObject& original, Transform* parent, Refe
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
-  ReferenceMap map;
-  std::vector<Component*> made;
-  ++suspend_;
-  GameObject& copy = CloneTree(original, parent, map, made);
-  for (Component* c : made) c->RemapReferences(map);
-  --suspend_;
-  if (!callbacksSuspended() && copy.activeInHierarchy_) {
-    std::vector<GameObject*> active;
-    Traverse(copy, true, active);
-    Activate(active);
-  }
-  return copy;
+  return CloneAndActivate(original, parent, nullptr);
 }
 
 GameObject& Scene::Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
                                Transform* parent) {
+  const std::pair<glm::vec3, glm::quat> pose{position, rotation};
+  return CloneAndActivate(original, parent, &pose);
+}
+
+GameObject& Scene::CloneAndActivate(const GameObject& original, Transform* parent,
+                                    const std::pair<glm::vec3, glm::quat>* pose) {
   ReferenceMap map;
   std::vector<Component*> made;
   ++suspend_;
   GameObject& copy = CloneTree(original, parent, map, made);
-  copy.transform_.SetPosition(position);
-  copy.transform_.SetRotation(rotation);
+  if (pose) {
+    copy.transform_.SetPosition(pose->first);
+    copy.transform_.SetRotation(pose->second);
+  }
   for (Component* c : made) c->RemapReferences(map);
   --suspend_;
   if (!callbacksSuspended() && copy.activeInHierarchy_) {

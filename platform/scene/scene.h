@@ -92,6 +92,10 @@ class Scene {
   void Adopt(std::unique_ptr<GameObject> object, Transform* parent);
   GameObject& CloneTree(const GameObject& original, Transform* parent, ReferenceMap& map,
                         std::vector<Component*>& made);
+  // Both Instantiates: the copy gets `pose` (world position and rotation) when one is given,
+  // before any of its components wakes.
+  GameObject& CloneAndActivate(const GameObject& original, Transform* parent,
+                               const std::pair<glm::vec3, glm::quat>* pose);
   void OnActiveChanged(GameObject& top);
   void CollectChanged(GameObject& object, bool parentActive, std::vector<GameObject*>& changed);
   void Activate(const std::vector<GameObject*>& objects);

@@ -5,6 +5,7 @@
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/transform.h"
+#include "platform/ui/text.h"
 
 namespace platform {
 namespace {
@@ -27,16 +28,7 @@ void GridLayout::Fields(FieldList<GridLayout>& f) {
   f.Add("constraintCount", &GridLayout::constraintCount);
   f.Add("startAxis", &GridLayout::startAxis,
         {{"Horizontal", GridAxis::Horizontal}, {"Vertical", GridAxis::Vertical}});
-  f.Add("childAlignment", &GridLayout::childAlignment,
-        {{"UpperLeft", TextAlignment::UpperLeft},
-         {"UpperCenter", TextAlignment::UpperCenter},
-         {"UpperRight", TextAlignment::UpperRight},
-         {"MiddleLeft", TextAlignment::MiddleLeft},
-         {"MiddleCenter", TextAlignment::MiddleCenter},
-         {"MiddleRight", TextAlignment::MiddleRight},
-         {"LowerLeft", TextAlignment::LowerLeft},
-         {"LowerCenter", TextAlignment::LowerCenter},
-         {"LowerRight", TextAlignment::LowerRight}});
+  f.Add("childAlignment", &GridLayout::childAlignment, TextAlignmentNames());
   f.Add("padding", &GridLayout::padding);
 }
 

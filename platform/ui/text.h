@@ -12,6 +12,9 @@
 
 namespace platform {
 
+// The names content files use for an alignment (Text.alignment, GridLayout.childAlignment).
+const EnumNames<TextAlignment>& TextAlignmentNames();
+
 class Text : public Graphic {
   SINKHOLE_COMPONENT(Text)
  public:
