@@ -10,27 +10,12 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "analytics_test.XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
 
 // Points the client at a directory for one test and puts the old one back.
 class UseDirectory {
@@ -52,14 +37,14 @@ std::vector<std::string> ReadLines(const fs::path& file) {
 const std::string kTime = R"("time":"\d{4}-\d{2}-\d{2}T\d{2}:\d{2}:\d{2}\.\d{3}Z")";
 
 TEST(AnalyticsTest, AppendsOneJsonObjectPerEventInOrder) {
-  TempDir dir;
-  UseDirectory use(dir.path());
+  testing_support::TempDir dir;
+  UseDirectory use(fs::path(dir.path));
   Analytics::LevelStarted(0);
   Analytics::LevelCompleted();
   Analytics::LevelStarted(1);
   Analytics::LevelFailed();
 
-  std::vector<std::string> lines = ReadLines(dir.path() / "analytics.jsonl");
+  std::vector<std::string> lines = ReadLines(fs::path(dir.path) / "analytics.jsonl");
   ASSERT_EQ(lines.size(), 4u);
   const char* expected[] = {
       R"(,"event":"level_started","data":\{"levelsWon":0\}\})",
@@ -74,23 +59,23 @@ TEST(AnalyticsTest, AppendsOneJsonObjectPerEventInOrder) {
 }
 
 TEST(AnalyticsTest, KeepsEarlierLinesOfTheFile) {
-  TempDir dir;
-  { std::ofstream(dir.path() / "analytics.jsonl") << "{\"earlier\":1}\n"; }
-  UseDirectory use(dir.path());
+  testing_support::TempDir dir;
+  { std::ofstream(fs::path(dir.path) / "analytics.jsonl") << "{\"earlier\":1}\n"; }
+  UseDirectory use(fs::path(dir.path));
   Analytics::LevelCompleted();
-  std::vector<std::string> lines = ReadLines(dir.path() / "analytics.jsonl");
+  std::vector<std::string> lines = ReadLines(fs::path(dir.path) / "analytics.jsonl");
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "{\"earlier\":1}");
 }
 
 TEST(AnalyticsTest, WithoutDirectoryWritesNothingButCaptureSeesEvents) {
-  TempDir dir;
+  testing_support::TempDir dir;
   UseDirectory use(fs::path{});
   LogCapture log;
   AnalyticsCapture capture;
   Analytics::LevelStarted(3);
   Analytics::LevelFailed();
-  EXPECT_TRUE(fs::is_empty(dir.path()));
+  EXPECT_TRUE(fs::is_empty(fs::path(dir.path)));
   EXPECT_TRUE(log.lines().empty());
   std::vector<AnalyticsEvent> expected = {{"level_started", 3}, {"level_failed", std::nullopt}};
   EXPECT_EQ(capture.events(), expected);
@@ -98,10 +83,10 @@ TEST(AnalyticsTest, WithoutDirectoryWritesNothingButCaptureSeesEvents) {
 
 TEST(AnalyticsTest, FailingWriteLogsOneLineUntilAWriteSucceeds) {
   // A directory where the file should be fails every open, also for root.
-  TempDir dir;
-  fs::path file = dir.path() / "analytics.jsonl";
+  testing_support::TempDir dir;
+  fs::path file = fs::path(dir.path) / "analytics.jsonl";
   fs::create_directory(file);
-  UseDirectory use(dir.path());
+  UseDirectory use(fs::path(dir.path));
   LogCapture log;
   AnalyticsCapture capture;
   Analytics::LevelStarted(0);
@@ -120,12 +105,12 @@ TEST(AnalyticsTest, FailingWriteLogsOneLineUntilAWriteSucceeds) {
 }
 
 TEST(AnalyticsTest, MissingDirectoryIsAWriteFailureNotACrash) {
-  TempDir dir;
-  UseDirectory use(dir.path() / "gone");
+  testing_support::TempDir dir;
+  UseDirectory use(fs::path(dir.path) / "gone");
   LogCapture log;
   Analytics::LevelStarted(5);
   EXPECT_EQ(log.lines().size(), 1u);
-  EXPECT_FALSE(fs::exists(dir.path() / "gone"));
+  EXPECT_FALSE(fs::exists(fs::path(dir.path) / "gone"));
 }
 
 }  // namespace

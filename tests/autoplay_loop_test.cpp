@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -53,15 +54,14 @@ std::string Pref(const std::string& prefs, const std::string& key) {
 }
 
 TEST(AutoplayLoopTest, FiveLevelsInARowEachPaidWithTheSavesAgreeingWithTheReport) {
-  char pattern[] = "/tmp/sinkhole-loop-XXXXXX";
-  const std::string dir = mkdtemp(pattern);
+  testing_support::TempDir tmp;
+  const std::string dir = tmp.path;
   const std::string data = " --data-dir " + dir + "/data";
   // Without shopping, so the money of the last line is what stays saved.
   auto run = testing_support::RunProgram(
       "--headless --autoplay --bot-upgrades none --seconds 400 --seed 3" + data, dir);
   ASSERT_EQ(run.code, 0) << run.err;
   const std::string prefs = testing_support::RunProgram("--prefs" + data, dir).out;
-  fs::remove_all(dir);
 
   std::vector<LevelLine> levels = ReportLines(run.err);
   ASSERT_GE(levels.size(), 5u) << run.err;

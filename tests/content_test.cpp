@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <glm/gtc/epsilon.hpp>
+#include <map>
 
 #include "platform/content.h"
 #include "platform/content/state_dump.h"
@@ -16,149 +17,16 @@
 #include "platform/engine.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
+#include "tests/support/content_test_types.h"
 
 using namespace platform;
+using namespace content_test_types;
 
 namespace {
 
-// --- Types made for these tests -------------------------------------------------------------
-
-enum class Mood { Calm, Angry };
-
-class TestBug : public DataAsset {
-  SINKHOLE_DATA_ASSET(TestBug)
- public:
-  std::string itemName;
-  int level = 0;
-  float rate = 0;
-  Weak<TestBug> next;
-  TemplateRef spawn;
-  Weak<GameObject> home;
-  int collectedCount = 0;
-
-  static void Fields(FieldList<TestBug>& f) {
-    f.Add("itemName", &TestBug::itemName).PreferenceKeyPrefix({"IsUnlocked"});
-    f.Add("level", &TestBug::level);
-    f.Add("rate", &TestBug::rate);
-    f.Add("next", &TestBug::next);
-    f.Add("spawn", &TestBug::spawn);
-    f.Add("home", &TestBug::home);
-    f.Add("collectedCount", &TestBug::collectedCount).RunTime();
-  }
-};
-
-class TestItem : public DataAsset {
-  SINKHOLE_DATA_ASSET(TestItem)
- public:
-  std::string itemName;
-  std::vector<int> prices;
-  std::vector<float> values;
-
-  static void Fields(FieldList<TestItem>& f) {
-    f.Add("itemName", &TestItem::itemName).PreferenceKeyPrefix({"level", "IsUnlocked"});
-    f.Add("prices", &TestItem::prices);
-    f.Add("values", &TestItem::values);
-  }
-};
-
-class Mover : public Component {
-  SINKHOLE_COMPONENT(Mover)
- public:
-  static constexpr int kExecutionOrder = -5;
-  float speed = 0;
-  Weak<GameObject> target;
-  Weak<Mover> partner;
-  Weak<TestBug> bug;
-  TemplateRef spawn;
-  int awakeCount = 0;
-
-  void Awake() override { ++awakeCount; }
-
-  static void Fields(FieldList<Mover>& f) {
-    f.Add("speed", &Mover::speed);
-    f.Add("target", &Mover::target);
-    f.Add("partner", &Mover::partner);
-    f.Add("bug", &Mover::bug);
-    f.Add("spawn", &Mover::spawn);
-  }
-};
-
-class Needy : public Component {
-  SINKHOLE_COMPONENT(Needy)
- public:
-  Weak<GameObject> must;
-  static void Fields(FieldList<Needy>& f) { f.Add("must", &Needy::must).Required(); }
-};
-
-class Everything : public Component {
-  SINKHOLE_COMPONENT(Everything)
- public:
-  bool flag = false;
-  int count = 0;
-  float speed = 0;
-  std::string label;
-  glm::vec2 v2{0};
-  glm::vec3 v3{0};
-  glm::vec4 v4{0};
-  Colour tint;
-  std::vector<Colour> tints;
-  glm::quat turn{1, 0, 0, 0};
-  Mood mood = Mood::Calm;
-  std::vector<Mood> moods;
-  std::vector<int> numbers;
-  std::vector<std::string> names;
-  AnimationCurve curve;
-  AnimationCurve linearCurve;
-  Gradient gradient;
-  Weak<GameObject> target;
-  Weak<Transform> mount;
-  Weak<Mover> mover;
-  Weak<Mover> anyMover;
-  Weak<TestBug> bug;
-  TemplateRef prefab;
-  std::vector<Weak<GameObject>> list;
-  AssetMap<TestBug, glm::vec4> scales;
-  Ease ease = kDefaultEase;
-  float runtimeValue = 0;
-
-  static void Fields(FieldList<Everything>& f) {
-    f.Add("flag", &Everything::flag);
-    f.Add("count", &Everything::count);
-    f.Add("speed", &Everything::speed);
-    f.Add("label", &Everything::label);
-    f.Add("v2", &Everything::v2);
-    f.Add("v3", &Everything::v3);
-    f.Add("v4", &Everything::v4);
-    f.Add("tint", &Everything::tint);
-    f.Add("tints", &Everything::tints);
-    f.Add("turn", &Everything::turn);
-    f.Add("mood", &Everything::mood, {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
-    f.Add("moods", &Everything::moods, {{"Calm", Mood::Calm}, {"Angry", Mood::Angry}});
-    f.Add("numbers", &Everything::numbers);
-    f.Add("names", &Everything::names);
-    f.Add("curve", &Everything::curve);
-    f.Add("linearCurve", &Everything::linearCurve);
-    f.Add("gradient", &Everything::gradient);
-    f.Add("target", &Everything::target);
-    f.Add("mount", &Everything::mount);
-    f.Add("mover", &Everything::mover);
-    f.Add("anyMover", &Everything::anyMover);
-    f.Add("bug", &Everything::bug);
-    f.Add("prefab", &Everything::prefab);
-    f.Add("list", &Everything::list);
-    f.Add("scales", &Everything::scales);
-    f.Add("ease", &Everything::ease);
-    f.Add("runtimeValue", &Everything::runtimeValue).RunTime();
-  }
-};
-
 void RegisterTestTypes(TypeRegistry& r) {
   RegisterEngineTypes(r);
-  r.Add<TestBug>();
-  r.Add<TestItem>();
-  r.Add<Mover>();
-  r.Add<Needy>();
-  r.Add<Everything>();
+  AddContentTestTypes(r);
 }
 
 const std::string kGood = SINKHOLE_SOURCE_DIR "/tests/fixtures/content/good";
@@ -678,11 +546,37 @@ class Mover : public Component {
 };
 }  // namespace other
 
-TEST(TypeRegistry, EngineTypesRegisterAndDescribe) {
+// One scene with every engine type, each given values other than its defaults: each type and
+// each field it names loads from a file, and a type registered without a place here fails.
+TEST(TypeRegistry, EveryEngineTypeLoadsFromAFileAndDumpsItsValues) {
   TypeRegistry types;
   RegisterEngineTypes(types);
-  ASSERT_FALSE(types.Names().empty());
-  for (const std::string& name : types.Names()) EXPECT_TRUE(types.Describe(name)) << name;
+  Scene templates("templates", -1, true);
+  ContentLibrary library(SINKHOLE_SOURCE_DIR "/tests/fixtures/content/engine", types, templates);
+  ASSERT_TRUE(library.buildErrors().empty()) << library.buildErrors()[0];
+  Scene scene("all", -1, true);
+  scene.BeginLoad();
+  const std::vector<std::string> errors = library.LoadScene("all", scene);
+  scene.EndLoad();
+  ASSERT_EQ(errors, std::vector<std::string>{});
+
+  const nlohmann::json dump = DumpState(scene, &library);
+  std::map<std::string, nlohmann::json> fields;  // by type: the fields of its first one
+  for (const auto& o : dump["objects"]) {
+    for (const auto& c : o["components"]) fields.emplace(c["type"], c["fields"]);
+  }
+  for (const auto& a : dump["assets"]) fields.emplace(a["type"], a["fields"]);
+  for (const std::string& name : types.Names()) EXPECT_TRUE(fields.count(name)) << name;
+
+  EXPECT_EQ(fields["SkinnedMeshRenderer"]["mesh"], "Capsule");
+  EXPECT_EQ(fields["SkinnedMeshRenderer"]["animator"],
+            nlohmann::json({{"object", "Walker"}, {"component", "Animator"}}));
+  EXPECT_EQ(fields["MeshRenderer"]["pitDepth"], 1.5);
+  EXPECT_EQ(fields["SceneLighting"]["ambientMode"], "Flat");
+  EXPECT_EQ(fields["SceneLighting"]["fogEndDistance"], 90);
+  EXPECT_EQ(fields["Text"]["alignment"], "UpperCenter");
+  EXPECT_EQ(fields["GridLayout"]["childAlignment"], "LowerRight");
+  EXPECT_EQ(fields["Material"]["renderQueue"], 2500);
 }
 
 TEST(TypeRegistry, RefusesDeclarationMistakes) {

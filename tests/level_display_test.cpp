@@ -91,7 +91,7 @@ TEST_F(LevelDisplayTest, SetUpSumsPowerGivesPiecesHealthAndWritesThreeLines) {
   }
 }
 
-TEST_F(LevelDisplayTest, InactiveInsectsAreNotPickablesAndNoPiecesReadsNaN) {
+TEST_F(LevelDisplayTest, InactiveInsectsAreNotPickablesAndNoPiecesMakeAnInfinitePiecePower) {
   LevelPlan plan;
   plan.insects = {{ant.get(), 2}};
   plan.scales = {{ant.get(), {1, 1, 1, 3}}};

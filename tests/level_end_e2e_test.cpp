@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -22,13 +23,6 @@ using testing_support::RunResult;
 
 class LevelEndE2eTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char pattern[] = "/tmp/sinkhole-level-end-XXXXXX";
-    dir_ = mkdtemp(pattern);
-    data_ = dir_ + "/data";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   RunResult Run(const std::string& args) {
     return testing_support::RunProgram(args + " --data-dir " + data_, dir_);
   }
@@ -62,8 +56,9 @@ class LevelEndE2eTest : public ::testing::Test {
     return events;
   }
 
-  std::string dir_;
-  std::string data_;
+  testing_support::TempDir tmp_;
+  const std::string dir_ = tmp_.path;
+  const std::string data_ = dir_ + "/data";
 };
 
 // A fresh install opens the garden (levels won 0); its win reward is 50 coins.

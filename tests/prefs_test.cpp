@@ -19,31 +19,12 @@
 #include <vector>
 
 #include "platform/log.h"
+#include "tests/support/temp_dir.h"
 
 namespace platform {
 namespace {
 
 namespace fs = std::filesystem;
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "prefs_test.XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const fs::path& path() const { return path_; }
-  fs::path file() const { return path_ / "prefs.db"; }
-
- private:
-  fs::path path_;
-};
 
 std::string ReadBytes(const fs::path& path) {
   if (!fs::is_regular_file(path)) return "";
@@ -71,7 +52,7 @@ std::uint32_t Bits(float f) {
 }
 
 TEST(PreferenceStoreTest, ValuesSurviveReopen) {
-  TempDir dir;
+  testing_support::TempDir dir;
   const float kFloats[] = {0.1f,
                            -0.0f,
                            std::numeric_limits<float>::max(),
@@ -80,7 +61,7 @@ TEST(PreferenceStoreTest, ValuesSurviveReopen) {
                            std::numeric_limits<float>::quiet_NaN()};
   LogCapture log;
   {
-    PreferenceStore store(dir.path());
+    PreferenceStore store(fs::path(dir.path));
     ASSERT_TRUE(store.persistent());
     store.SetInt("min", std::numeric_limits<std::int32_t>::min());
     store.SetInt("max", std::numeric_limits<std::int32_t>::max());
@@ -96,7 +77,7 @@ TEST(PreferenceStoreTest, ValuesSurviveReopen) {
       store.SetFloat("f" + std::to_string(i), kFloats[i]);
     }
   }
-  PreferenceStore store(dir.path());
+  PreferenceStore store(fs::path(dir.path));
   EXPECT_EQ(store.GetInt("min"), std::numeric_limits<std::int32_t>::min());
   EXPECT_EQ(store.GetInt("max"), std::numeric_limits<std::int32_t>::max());
   EXPECT_EQ(store.GetInt("overwritten"), 2);
@@ -118,16 +99,16 @@ TEST(PreferenceStoreTest, ValuesSurviveReopen) {
 }
 
 TEST(PreferenceStoreTest, DeleteAllReachesTheFile) {
-  TempDir dir;
+  testing_support::TempDir dir;
   {
-    PreferenceStore store(dir.path());
+    PreferenceStore store(fs::path(dir.path));
     store.SetInt("a", 1);
     store.SetFloat("b", 2.0f);
     store.DeleteAll();
     EXPECT_FALSE(store.HasKey("a"));
     store.SetInt("c", 3);
   }
-  PreferenceStore store(dir.path());
+  PreferenceStore store(fs::path(dir.path));
   ASSERT_EQ(store.Entries().size(), 1u);
   EXPECT_EQ(store.GetInt("c"), 3);
 }
@@ -190,19 +171,20 @@ struct DamageCase {
 class DamagedFileTest : public ::testing::TestWithParam<DamageCase> {};
 
 TEST_P(DamagedFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
-  TempDir dir;
-  GetParam().damage(dir.path());
-  const std::string damaged = ReadBytes(dir.file());
-  fs::path wal = dir.file();
+  testing_support::TempDir dir;
+  GetParam().damage(fs::path(dir.path));
+  const std::string damaged = ReadBytes((fs::path(dir.path) / "prefs.db"));
+  fs::path wal = (fs::path(dir.path) / "prefs.db");
   wal += "-wal";
   const bool had_wal = fs::exists(wal);
   const std::string wal_bytes = had_wal ? ReadBytes(wal) : "";
 
   LogCapture log;
   {
-    PreferenceStore store(dir.path());
+    PreferenceStore store(fs::path(dir.path));
     ASSERT_EQ(log.lines().size(), 1u);
-    EXPECT_NE(log.lines()[0].find(dir.file().string() + " is damaged"), std::string::npos)
+    EXPECT_NE(log.lines()[0].find((fs::path(dir.path) / "prefs.db").string() + " is damaged"),
+              std::string::npos)
         << log.lines()[0];
     EXPECT_NE(log.lines()[0].find("moved it to"), std::string::npos) << log.lines()[0];
     EXPECT_EQ(log.lines()[0].find('\n'), std::string::npos) << log.lines()[0];
@@ -211,7 +193,7 @@ TEST_P(DamagedFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
     store.SetInt("level", 3);
   }
 
-  std::vector<fs::path> copies = DamagedCopies(dir.path());
+  std::vector<fs::path> copies = DamagedCopies(fs::path(dir.path));
   std::erase_if(copies, [](const fs::path& p) {
     return p.string().ends_with("-wal") || p.string().ends_with("-shm");
   });
@@ -225,7 +207,7 @@ TEST_P(DamagedFileTest, IsMovedAsideAndTheStoreStartsEmpty) {
   }
 
   log.Clear();
-  PreferenceStore reopened(dir.path());
+  PreferenceStore reopened(fs::path(dir.path));
   EXPECT_TRUE(log.lines().empty());
   EXPECT_EQ(reopened.GetInt("level"), 3);
   EXPECT_FALSE(reopened.HasKey("money"));
@@ -270,41 +252,42 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PreferenceStoreTest, UnreadableEntryIsSkippedAndTheRestLoads) {
-  TempDir dir;
+  testing_support::TempDir dir;
   {
-    PreferenceStore store(dir.path());
+    PreferenceStore store(fs::path(dir.path));
     store.SetInt("good", 1);
     store.SetInt("zzbad", 2);
   }
   // The row's kind text follows its key in the record.
-  Patch(dir.file(), "zzbadint", "zzbadinx");
+  Patch((fs::path(dir.path) / "prefs.db"), "zzbadint", "zzbadinx");
   LogCapture log;
-  PreferenceStore store(dir.path());
+  PreferenceStore store(fs::path(dir.path));
   ASSERT_EQ(log.lines().size(), 1u);
-  EXPECT_NE(log.lines()[0].find(dir.file().string()), std::string::npos) << log.lines()[0];
+  EXPECT_NE(log.lines()[0].find((fs::path(dir.path) / "prefs.db").string()), std::string::npos)
+      << log.lines()[0];
   EXPECT_NE(log.lines()[0].find("\"zzbad\""), std::string::npos) << log.lines()[0];
-  EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+  EXPECT_TRUE(DamagedCopies(fs::path(dir.path)).empty());
   EXPECT_EQ(store.GetInt("good"), 1);
   EXPECT_FALSE(store.HasKey("zzbad"));
   store.SetInt("zzbad", 4);  // overwriting the unreadable row repairs it
-  PreferenceStore reopened(dir.path());
+  PreferenceStore reopened(fs::path(dir.path));
   EXPECT_EQ(reopened.GetInt("zzbad"), 4);
 }
 
 TEST(PreferenceStoreTest, EmptyFileIsAFreshStore) {
-  TempDir dir;
-  WriteBytes(dir.file(), "");
+  testing_support::TempDir dir;
+  WriteBytes((fs::path(dir.path) / "prefs.db"), "");
   LogCapture log;
-  PreferenceStore store(dir.path());
+  PreferenceStore store(fs::path(dir.path));
   EXPECT_TRUE(log.lines().empty());
   EXPECT_TRUE(store.persistent());
-  EXPECT_TRUE(DamagedCopies(dir.path()).empty());
+  EXPECT_TRUE(DamagedCopies(fs::path(dir.path)).empty());
 }
 
 TEST(PreferenceStoreTest, UnwritableDirectoryFallsBackToMemory) {
-  TempDir dir;
-  WriteBytes(dir.path() / "file", "x");
-  const fs::path unusable = dir.path() / "file" / "data";
+  testing_support::TempDir dir;
+  WriteBytes(fs::path(dir.path) / "file", "x");
+  const fs::path unusable = fs::path(dir.path) / "file" / "data";
   LogCapture log;
   PreferenceStore store(unusable);
   ASSERT_EQ(log.lines().size(), 1u);
@@ -318,14 +301,14 @@ TEST(PreferenceStoreTest, UnwritableDirectoryFallsBackToMemory) {
 // The child writes one key after another and reports each write once it returned; the parent
 // kills it in mid-stream and every reported write must be in the file.
 TEST(PreferenceStoreTest, ReturnedWritesSurviveSigkill) {
-  TempDir dir;
+  testing_support::TempDir dir;
   int fds[2];
   ASSERT_EQ(pipe(fds), 0);
   const pid_t child = fork();
   ASSERT_NE(child, -1);
   if (child == 0) {
     close(fds[0]);
-    PreferenceStore store(dir.path());
+    PreferenceStore store(fs::path(dir.path));
     for (std::int32_t i = 1; i < 10'000'000; ++i) {
       store.SetInt("k" + std::to_string(i), i);
       store.SetInt("counter", i);
@@ -347,7 +330,7 @@ TEST(PreferenceStoreTest, ReturnedWritesSurviveSigkill) {
   ASSERT_GE(reported, kKillAfter);
 
   LogCapture log;
-  PreferenceStore store(dir.path());
+  PreferenceStore store(fs::path(dir.path));
   EXPECT_TRUE(log.lines().empty());
   EXPECT_GE(store.GetInt("counter"), reported);
   int missing = 0;
@@ -410,15 +393,17 @@ TEST(DataDirectoryTest, Resolve) {
 }
 
 TEST(DataDirectoryTest, PrepareCreatesTheDirectoryOrSaysWhy) {
-  TempDir dir;
-  const auto made = DataDirectory::Prepare(std::nullopt, {(dir.path() / "a/b").string(), ""});
+  testing_support::TempDir dir;
+  const auto made =
+      DataDirectory::Prepare(std::nullopt, {(fs::path(dir.path) / "a/b").string(), ""});
   EXPECT_TRUE(made.ok()) << made.error;
-  EXPECT_TRUE(fs::is_directory(dir.path() / "a/b/sinkhole"));
+  EXPECT_TRUE(fs::is_directory(fs::path(dir.path) / "a/b/sinkhole"));
 
-  WriteBytes(dir.path() / "file", "x");
-  const auto blocked = DataDirectory::Prepare((dir.path() / "file").string(), {});
+  WriteBytes(fs::path(dir.path) / "file", "x");
+  const auto blocked = DataDirectory::Prepare((fs::path(dir.path) / "file").string(), {});
   EXPECT_FALSE(blocked.ok());
-  EXPECT_NE(blocked.error.find((dir.path() / "file").string()), std::string::npos) << blocked.error;
+  EXPECT_NE(blocked.error.find((fs::path(dir.path) / "file").string()), std::string::npos)
+      << blocked.error;
 
   EXPECT_FALSE(DataDirectory::Prepare(std::nullopt, {}).ok());
 }

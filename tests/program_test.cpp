@@ -13,6 +13,7 @@
 
 #include "platform/prefs.h"
 #include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -20,12 +21,8 @@ using testing_support::RunProgram;
 using testing_support::RunResult;
 
 struct ProgramTest : ::testing::Test {
-  std::string dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/sinkhole-program-XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  testing_support::TempDir tmp;
+  const std::string dir = tmp.path;
   RunResult Sinkhole(const std::string& args) {
     return RunProgram(args + " --data-dir " + dir, dir);
   }

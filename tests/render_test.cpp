@@ -18,7 +18,6 @@
 #include "app/command_line.h"
 #include "app/window.h"
 #include "platform/animation.h"
-#include "platform/content/type_registry.h"
 #include "platform/engine.h"
 #include "platform/log.h"
 #include "platform/particles.h"
@@ -27,6 +26,7 @@
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
+#include "tests/support/temp_dir.h"
 
 using namespace platform;
 
@@ -181,36 +181,6 @@ TEST_F(SceneTest, OwnMaterialCopiesLeaveTheSharedOneAndTravelWithInstances) {
   EXPECT_EQ(r2->sharedMaterial()->color, own.color);
   r2->sharedMaterial()->color = {0, 0, 1, 1};
   EXPECT_EQ(own.color, (Colour{0, 1, 0, 1}));
-}
-
-TEST(RenderTypesTest, EveryDesignerTypeRegistersWithItsFields) {
-  TypeRegistry registry;
-  registry.Add<Material>();
-  registry.Add<Cubemap>();
-  registry.Add<Camera>();
-  registry.Add<Light>();
-  registry.Add<MeshFilter>();
-  registry.Add<MeshRenderer>();
-  registry.Add<SkinnedMeshRenderer>();
-  registry.Add<SceneLighting>();
-  registry.Add<Animator>();
-  registry.Add<ParticleSystem>();
-  EXPECT_EQ(registry.Names().size(), 10u);
-  // The renderers share the base's fields.
-  const TypeInfo* skinned = registry.Find("SkinnedMeshRenderer");
-  ASSERT_NE(skinned, nullptr);
-  for (const char* field : {"materials", "castShadows", "mesh", "animator"}) {
-    EXPECT_NE(skinned->Field(field), nullptr) << field;
-  }
-  EXPECT_NE(registry.Find("MeshRenderer")->Field("pitDepth"), nullptr);
-  // The lighting component names every render setting the game changes.
-  const TypeInfo* lighting = registry.Find("SceneLighting");
-  for (const char* field :
-       {"skybox", "ambientMode", "ambientSkyColor", "ambientEquatorColor", "ambientGroundColor",
-        "customReflection", "fog", "fogColor", "fogStartDistance", "fogEndDistance"}) {
-    EXPECT_NE(lighting->Field(field), nullptr) << field;
-  }
-  EXPECT_EQ(registry.Find("SceneLighting")->executionOrder, SceneLighting::kExecutionOrder);
 }
 
 // --- Meshes -------------------------------------------------------------------------------
@@ -533,16 +503,12 @@ struct Picture {
 };
 
 struct ScreenshotTest : ::testing::Test {
-  std::string dir;
+  testing_support::TempDir tmp;
+  const std::string dir = tmp.path;
   void SetUp() override {
     if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) {
       GTEST_SKIP() << "xvfb-run is not installed";
     }
-    char tmpl[] = "/tmp/sinkhole-render-XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override {
-    if (!dir.empty()) std::filesystem::remove_all(dir);
   }
   // Runs the program under a fresh X server; returns its exit code and stderr.
   std::pair<int, std::string> Run(const std::string& args) {

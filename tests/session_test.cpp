@@ -14,6 +14,7 @@
 #include "platform/sequence.h"
 #include "platform/time.h"
 #include "platform/tween.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -49,12 +50,8 @@ class Probe : public platform::Component {
 };
 
 struct SessionTest : ::testing::Test {
-  std::string dir;
-  void SetUp() override {
-    char tmpl[] = "/tmp/sinkhole-session-XXXXXX";
-    dir = mkdtemp(tmpl);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir); }
+  testing_support::TempDir tmp;
+  const std::string dir = tmp.path;
 
   std::unique_ptr<app::GameSession> Start(const std::string& script) {
     std::ofstream(dir + "/input.jsonl") << script;

@@ -17,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "tests/support/run_program.h"
+#include "tests/support/temp_dir.h"
 
 namespace {
 
@@ -33,13 +34,6 @@ int Count(const std::string& text, const std::string& line) {
 
 class SpineE2eTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char tmpl[] = "/tmp/sinkhole-spine-XXXXXX";
-    dir_ = mkdtemp(tmpl);
-    data_ = dir_ + "/data";
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   RunResult Run(const std::string& args) {
     return testing_support::RunProgram(args + " --data-dir " + data_, dir_);
   }
@@ -64,8 +58,9 @@ class SpineE2eTest : public ::testing::Test {
 
   std::string Prefs() { return Run("--prefs").out; }
 
-  std::string dir_;
-  std::string data_;
+  testing_support::TempDir tmp_;
+  const std::string dir_ = tmp_.path;
+  const std::string data_ = dir_ + "/data";
 };
 
 std::vector<std::string> SceneNames(const std::string& contentDir) {
