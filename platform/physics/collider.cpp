@@ -17,10 +17,11 @@ Collider::Collider(const Collider& other) : Component(other), isTrigger_(other.i
 
 Collider::~Collider() {
   // A scene dropped without unloading destroys its components without OnDisable.
-  if (binding_) {
-    PhysicsWorldImpl* world = binding_->world;
-    world->RemoveCollider(*this, false);
-    ReleaseWorldIfEmpty(world);
+  if (binding_.valid()) {
+    if (PhysicsWorldImpl* world = PhysicsWorldImpl::Of(*this)) {
+      world->RemoveCollider(*this, false);
+      ReleaseWorldIfEmpty(world);
+    }
   }
   for (ObjectId partner : ignored_) {
     if (auto* other = dynamic_cast<Collider*>(Object::Find(partner))) {
@@ -32,7 +33,8 @@ Collider::~Collider() {
 void Collider::SetTrigger(bool trigger) {
   if (trigger == isTrigger_) return;
   isTrigger_ = trigger;
-  if (binding_ && binding_->realized) binding_->world->Requeue(*binding_);
+  auto live = PhysicsWorldImpl::LiveOf(*this);
+  if (live && live.binding->realized) live.world->Requeue(*live.binding);
 }
 
 int Collider::layer() const {
@@ -40,8 +42,9 @@ int Collider::layer() const {
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-  if (!binding_) return nullptr;
-  if (binding_->realized) return binding_->body ? binding_->body->rigidbody : nullptr;
+  auto live = PhysicsWorldImpl::LiveOf(*this);
+  if (!live) return nullptr;
+  if (live.binding->realized) return live.binding->body ? live.binding->body->rigidbody : nullptr;
   return ResolveBody(*this);
 }
 
@@ -55,14 +58,15 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-  if (!binding_) return;
-  PhysicsWorldImpl* world = binding_->world;
+  if (!binding_.valid()) return;
+  PhysicsWorldImpl* world = PhysicsWorldImpl::Of(*this);
+  if (!world) return;
   world->RemoveCollider(*this, true);
   ReleaseWorldIfEmpty(world);
 }
 
 void Collider::ShapeChanged() {
-  if (binding_) binding_->world->ShapeChanged(*binding_);
+  if (auto live = PhysicsWorldImpl::LiveOf(*this)) live.world->ShapeChanged(*live.binding);
 }
 
 }  // namespace platform

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/content/field_list.h"
+#include "platform/core/slot_pool.h"
 #include "platform/physics/bounds.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
@@ -19,7 +20,6 @@
 namespace platform {
 
 class Rigidbody;
-struct ColliderBinding;
 
 class Collider : public Component {
  public:
@@ -61,7 +61,7 @@ class Collider : public Component {
   friend class Physics;
 
   bool isTrigger_ = false;
-  ColliderBinding* binding_ = nullptr;  // owned by the world while the collider is live
+  SlotHandle binding_;  // its record in the world while the collider is live
   // Colliders this one never touches (Physics::IgnoreCollision); kept on both sides.
   std::vector<ObjectId> ignored_;
 };

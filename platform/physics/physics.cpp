@@ -71,11 +71,11 @@ void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   }
   // Contacts made under the old switch must go, or a body resting on a ground it now ignores
   // would stay standing on it.
-  if (a.binding_) a.binding_->world->RefreshSwitches(*a.binding_);
-  if (b.binding_) b.binding_->world->RefreshSwitches(*b.binding_);
-  if (a.binding_ && b.binding_ && a.binding_->world == b.binding_->world) {
-    a.binding_->world->IgnoreChanged(a, b);
-  }
+  const auto liveA = PhysicsWorldImpl::LiveOf(a);
+  const auto liveB = PhysicsWorldImpl::LiveOf(b);
+  if (liveA) liveA.world->RefreshSwitches(*liveA.binding);
+  if (liveB) liveB.world->RefreshSwitches(*liveB.binding);
+  if (liveA && liveB && liveA.world == liveB.world) liveA.world->IgnoreChanged(a, b);
 }
 
 bool Physics::GetIgnoreCollision(const Collider& a, const Collider& b) {

@@ -61,7 +61,7 @@ void PhysicsWorld::Step(double dt) {
 }
 
 size_t PhysicsWorld::colliderCount() const {
-  return impl_->allColliders.size();
+  return impl_->colliderPool.liveCount();
 }
 
 size_t PhysicsWorld::rigidbodyCount() const {

@@ -35,11 +35,22 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       freezeRotation_(other.freezeRotation_) {}
 
 Rigidbody::~Rigidbody() {
-  if (binding_) {
-    PhysicsWorldImpl* world = binding_->world;
-    world->RemoveRigidbody(*this);
-    ReleaseWorldIfEmpty(world);
+  if (binding_.valid()) {
+    if (PhysicsWorldImpl* world = PhysicsWorldImpl::Of(*this)) {
+      world->RemoveRigidbody(*this);
+      ReleaseWorldIfEmpty(world);
+    }
   }
+}
+
+btRigidBody* Rigidbody::LiveBody() const {
+  auto live = PhysicsWorldImpl::LiveOf(*this);
+  return live ? live.binding->body : nullptr;
+}
+
+void Rigidbody::SettingsChanged(bool rebuild) {
+  if (auto live = PhysicsWorldImpl::LiveOf(*this))
+    live.world->BodySettingsChanged(*live.binding, rebuild);
 }
 
 void Rigidbody::OnEnable() {
@@ -47,8 +58,9 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-  if (!binding_) return;
-  PhysicsWorldImpl* world = binding_->world;
+  if (!binding_.valid()) return;
+  PhysicsWorldImpl* world = PhysicsWorldImpl::Of(*this);
+  if (!world) return;
   world->RemoveRigidbody(*this);
   ReleaseWorldIfEmpty(world);
 }
@@ -56,37 +68,37 @@ void Rigidbody::OnDisable() {
 void Rigidbody::SetMass(float mass) {
   if (!std::isfinite(mass)) return;
   mass_ = std::max(mass, 1e-7f);
-  if (binding_) binding_->world->BodySettingsChanged(*binding_, false);
+  SettingsChanged(false);
 }
 
 void Rigidbody::SetUseGravity(bool use) {
   if (use == useGravity_) return;
   useGravity_ = use;
-  if (binding_) binding_->world->BodySettingsChanged(*binding_, false);
+  SettingsChanged(false);
 }
 
 void Rigidbody::SetKinematic(bool kinematic) {
   if (kinematic == isKinematic_) return;
   isKinematic_ = kinematic;
-  if (binding_) binding_->world->BodySettingsChanged(*binding_, true);
+  SettingsChanged(true);
 }
 
 void Rigidbody::SetDrag(float drag) {
   if (!std::isfinite(drag)) return;
   drag_ = std::max(drag, 0.0f);
-  if (binding_) binding_->world->BodySettingsChanged(*binding_, false);
+  SettingsChanged(false);
 }
 
 void Rigidbody::SetAngularDrag(float drag) {
   if (!std::isfinite(drag)) return;
   angularDrag_ = std::max(drag, 0.0f);
-  if (binding_) binding_->world->BodySettingsChanged(*binding_, false);
+  SettingsChanged(false);
 }
 
 void Rigidbody::SetConstraints(uint32_t constraints) {
   constraints_ = constraints & kFreezeAll;
   freezeRotation_ = (constraints_ & kFreezeRotation) == kFreezeRotation;
-  if (binding_) binding_->world->BodySettingsChanged(*binding_, false);
+  SettingsChanged(false);
 }
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
@@ -94,32 +106,32 @@ void Rigidbody::SetFreezeRotation(bool freeze) {
 }
 
 glm::vec3 Rigidbody::velocity() const {
-  if (binding_ && binding_->body) return ToGlm(binding_->body->getLinearVelocity());
+  if (LiveBody()) return ToGlm(LiveBody()->getLinearVelocity());
   return velocity_;
 }
 
 void Rigidbody::SetVelocity(glm::vec3 velocity) {
   if (!Finite(velocity)) return;
-  if (binding_ && binding_->body) {
+  if (LiveBody()) {
     if (isKinematic_) return;
-    binding_->body->setLinearVelocity(ToBt(velocity));
-    binding_->body->activate();
+    LiveBody()->setLinearVelocity(ToBt(velocity));
+    LiveBody()->activate();
   } else {
     velocity_ = velocity;
   }
 }
 
 glm::vec3 Rigidbody::angularVelocity() const {
-  if (binding_ && binding_->body) return ToGlm(binding_->body->getAngularVelocity());
+  if (LiveBody()) return ToGlm(LiveBody()->getAngularVelocity());
   return angularVelocity_;
 }
 
 void Rigidbody::SetAngularVelocity(glm::vec3 velocity) {
   if (!Finite(velocity)) return;
-  if (binding_ && binding_->body) {
+  if (LiveBody()) {
     if (isKinematic_) return;
-    binding_->body->setAngularVelocity(ToBt(velocity));
-    binding_->body->activate();
+    LiveBody()->setAngularVelocity(ToBt(velocity));
+    LiveBody()->activate();
   } else {
     angularVelocity_ = velocity;
   }
@@ -127,7 +139,7 @@ void Rigidbody::SetAngularVelocity(glm::vec3 velocity) {
 
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
   if (isKinematic_ || !Finite(force)) return;
-  btRigidBody* body = binding_ ? binding_->body : nullptr;
+  btRigidBody* body = LiveBody();
   switch (mode) {
     case ForceMode::Acceleration:
       force *= mass_;
@@ -150,11 +162,11 @@ void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
 }
 
 bool Rigidbody::IsSleeping() const {
-  return binding_ && binding_->body && !isKinematic_ && !binding_->body->isActive();
+  return LiveBody() && !isKinematic_ && !LiveBody()->isActive();
 }
 
 void Rigidbody::WakeUp() {
-  if (binding_ && binding_->body) binding_->body->activate(true);
+  if (LiveBody()) LiveBody()->activate(true);
 }
 
 }  // namespace platform

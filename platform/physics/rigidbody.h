@@ -13,11 +13,12 @@
 #include <glm/glm.hpp>
 
 #include "platform/content/field_list.h"
+#include "platform/core/slot_pool.h"
 #include "platform/scene/component.h"
 
-namespace platform {
+class btRigidBody;
 
-struct BodyBinding;
+namespace platform {
 
 enum class ForceMode {
   Force,           // continuous, in newtons: velocity change = force / mass * step length
@@ -88,6 +89,11 @@ class Rigidbody : public Component {
   friend struct PhysicsWorldImpl;
   friend Rigidbody* ResolveBody(const class Collider& collider);
 
+  // The Bullet body while it is built, else null.
+  btRigidBody* LiveBody() const;
+  // Tells the world a setting changed; `rebuild` when the body must be built again.
+  void SettingsChanged(bool rebuild);
+
   float mass_ = 1.0f;
   bool useGravity_ = true;
   bool isKinematic_ = false;
@@ -99,7 +105,7 @@ class Rigidbody : public Component {
   glm::vec3 velocity_{0.0f};
   glm::vec3 angularVelocity_{0.0f};
   glm::vec3 pendingForce_{0.0f};
-  BodyBinding* binding_ = nullptr;  // owned by the world while the body is live
+  SlotHandle binding_;  // its record in the world while the body is live
 };
 
 }  // namespace platform

@@ -1,8 +1,14 @@
 #pragma once
 // Internal to the physics .cpp files (includes Bullet): the bookkeeping between components and
-// Bullet objects.
+// Bullet objects. The work is split by concept:
+//   bindings.cpp       components coming and going, and what they change on the way
+//   body_building.cpp  Bullet objects made from colliders and rigid bodies
+//   pose_sync.cpp      Bullet brought up to date with the scene before a step or a query
+//   triggers.cpp       trigger pairs after the step and their reports (the re-entrancy rules)
+//   queries.cpp        overlap queries and debug lines
+//   world_impl.cpp     the Bullet world itself: set-up, filters, the step, contacts
 //
-// Every live collider and rigid body has a binding owned by its scene's world. A collider is first
+// Every live collider and rigid body has a binding in its scene's world. A collider is first
 // pending; the next physics step or query realizes it: as a child shape of the nearest live rigid
 // body above it (a solid collider), as a ghost object of its own (a trigger, following its
 // rigid body if it has one), or as a static object of its own. A rigid body's Bullet body holds
@@ -17,16 +23,20 @@
 // for pairs of single colliders, and Bullet's compound child callbacks for children of compounds;
 // the last two read the pair-wise ignore switches and the layer matrix live.
 
-#include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <BulletCollision/CollisionDispatch/btGhostObject.h>
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
+#include "platform/core/slot_pool.h"
+#include "platform/physics/bindings.h"
+#include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
@@ -34,92 +44,32 @@
 
 namespace platform {
 
-class TriangleMeshShape;
-struct BodyBinding;
-struct ColliderBinding;
-
-enum ObjectRole : uint8_t {
-  kRoleRigid = 1,    // a rigid body, or a trigger that follows one
-  kRoleTrigger = 2,  // a ghost object
-  kRoleDynamic = 4,  // a dynamic body
-  kRoleInert = 8,    // pairs with nothing: a body without solid colliders, or on its way out
-};
-
-// One Bullet collision object and the shapes it uses, which live as long as it does.
-struct WorldObject {
-  std::unique_ptr<btCollisionObject> object;
-  std::vector<std::shared_ptr<btCollisionShape>> shapes;
-  uint8_t role = 0;
-  bool inWorld = false;
-  bool switches = false;              // its single collider has pair-wise ignore switches
-  BodyBinding* body = nullptr;        // the rigid body this object is or follows
-  ColliderBinding* single = nullptr;  // its only collider (standalone, or a single-shape body)
-};
-
-// A transform on the way from a collider up to its body (or to the top of the scene, for a
-// static collider), with the local pose it had when the collider's pose was last worked out.
-struct PoseLink {
-  const Transform* node = nullptr;
-  glm::vec3 position{0.0f};
-  glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 scale{1.0f};
-};
-// Deeper children are worked out afresh whenever their body moves.
-constexpr int kPoseLinks = 4;
-
-struct ColliderBinding {
-  PhysicsWorldImpl* world = nullptr;
-  Collider* collider = nullptr;
-  Transform* transform = nullptr;  // the collider's, kept to spare the per-step walk to it
-  uint64_t serial = 0;             // order of going live; keys trigger pairs and query results
-  bool realized = false;
-  std::shared_ptr<btCollisionShape> shape;
-  bool convexShape = false;                 // the mesh shape is a hull
-  std::unique_ptr<WorldObject> standalone;  // static or trigger object
-  BodyBinding* body = nullptr;  // the body it is a solid of, or the one a trigger follows
-  int childIndex = -1;          // in the body's compound; -1 when the body holds the shape itself
-  int allIndex = -1;            // in the world's list of every collider binding
-  int listIndex = -1;           // in the world's pending or standalone list
-  int triggerIndex = -1;        // in the world's list of trigger objects
-  int followerIndex = -1;       // in the followed body's list of triggers
-  uint64_t seenVersion = 0;     // transform version the Bullet pose was taken from
-  glm::vec3 shapeScale{1.0f};   // lossy scale the shape dimensions were built for
-  btTransform local = btTransform::getIdentity();  // pose in the body (solids)
-  // The transforms from the collider up to its body's (not included; up to the top for a static
-  // collider) as they stood when its pose was last worked out; -1 while unknown. While they and
-  // the body's frame hold, a moved body leaves a compound child where it was in it, and while
-  // they are the same transforms the collider still belongs where it is.
-  int linkCount = -1;
-  std::array<PoseLink, kPoseLinks> links;
-};
-
-struct BodyBinding {
-  PhysicsWorldImpl* world = nullptr;
-  Rigidbody* rigidbody = nullptr;
-  Transform* transform = nullptr;  // the body's
-  bool kinematic = false;          // as last built
-  uint64_t serial = 0;
-  std::unique_ptr<WorldObject> object;
-  btRigidBody* body = nullptr;
-  btCompoundShape* compound = nullptr;
-  std::vector<ColliderBinding*> solids;     // in compound child order
-  std::vector<ColliderBinding*> followers;  // triggers riding on this body
-  bool dirty = true;                        // the Bullet body must be rebuilt
-  bool massDirty = false;                   // mass or inertia must be recomputed
-  int listIndex = -1;
-  int dirtyIndex = -1;
-  uint64_t seenVersion = 0;
-  // The body's lossy scale when its children's links were taken. Only kept while every ancestor
-  // of the body scales uniformly: a non-uniform one would shear the frame of a turning body.
-  glm::vec3 frameScale{1.0f};
-  bool frameKnown = false;
-};
-
+class Component;
 class PhysicsDispatcher;
 
 struct PhysicsWorldImpl {
   explicit PhysicsWorldImpl(const Scene& scene);
   ~PhysicsWorldImpl();
+
+  // The world of a component's scene, or null while it has none.
+  static PhysicsWorldImpl* Of(const Component& component);
+  ColliderBinding* Find(const Collider& c) { return colliderPool.Get(c.binding_); }
+  BodyBinding* Find(const Rigidbody& rb) { return bodyPool.Get(rb.binding_); }
+  // A live component's world and its record there; both null while it is not live.
+  template <class Binding>
+  struct Live {
+    PhysicsWorldImpl* world = nullptr;
+    Binding* binding = nullptr;
+    explicit operator bool() const { return binding != nullptr; }
+  };
+  template <class T>
+  static auto LiveOf(const T& component) {
+    Live<std::remove_pointer_t<decltype(std::declval<PhysicsWorldImpl&>().Find(component))>> live;
+    if (!component.binding_.valid()) return live;
+    live.world = Of(component);
+    live.binding = live.world ? live.world->Find(component) : nullptr;
+    return live;
+  }
 
   const Scene* scene;
   std::unique_ptr<btDefaultCollisionConfiguration> configuration;
@@ -131,13 +81,14 @@ struct PhysicsWorldImpl {
   std::unique_ptr<btGhostPairCallback> ghostCallback;
   glm::vec3 gravity{0.0f};
 
-  // Bindings are owned through these two lists (every live collider, every live rigid body).
-  std::vector<ColliderBinding*> allColliders;
-  std::vector<BodyBinding*> bodies;
-  std::vector<ColliderBinding*> pending;
-  std::vector<ColliderBinding*> standalones;
-  std::vector<ColliderBinding*> triggers;  // the standalones that are ghosts
-  std::vector<BodyBinding*> dirtyBodies;
+  // The bindings; a deque, since records point at each other and at themselves from Bullet.
+  SlotPool<ColliderBinding, std::deque> colliderPool;
+  SlotPool<BodyBinding, std::deque> bodyPool;
+  BodySet bodies;            // every live body, in the order SyncPoses and WriteBack walk them
+  ColliderSet pending;       // colliders to realize at the next step or query
+  ColliderSet standalones;   // realized colliders with an object of their own
+  TriggerSet triggers;       // the standalones that are ghosts
+  DirtyBodySet dirtyBodies;  // bodies to rebuild at the next step or query
   std::vector<std::unique_ptr<WorldObject>> graveyard;
   uint64_t nextSerial = 1;
   int busy = 0;  // > 0 while the world's own code runs (steps, reports); it is never dropped then
@@ -160,8 +111,10 @@ struct PhysicsWorldImpl {
     Report report;
     Weak<Collider> a;
     Weak<Collider> b;
-    uint64_t serialA;
-    uint64_t serialB;
+    // The bindings a and b had at the step; a report other than an exit goes only to colliders
+    // that still have them.
+    SlotHandle bindingA;
+    SlotHandle bindingB;
     // The rigid body objects of a and b when they differ from the colliders' own objects.
     Weak<GameObject> bodyA;
     Weak<GameObject> bodyB;
@@ -175,8 +128,10 @@ struct PhysicsWorldImpl {
   std::vector<btCollisionObject*> candidates;
   std::vector<std::pair<uint64_t, Collider*>> hits;
   std::vector<ColliderBinding*> rebinds;
+  std::vector<ColliderBinding*> drainedColliders;
+  std::vector<BodyBinding*> drainedBodies;
 
-  // Components coming and going.
+  // Components coming and going (bindings.cpp).
   void AddCollider(Collider& c);
   void RemoveCollider(Collider& c, bool callbacks);
   void AddRigidbody(Rigidbody& rb);
@@ -186,53 +141,89 @@ struct PhysicsWorldImpl {
   void Requeue(ColliderBinding& c);
   void ShapeChanged(ColliderBinding& c);
   void BodySettingsChanged(BodyBinding& b, bool rebuild);
-  size_t liveCount() const { return allColliders.size() + bodies.size(); }
+  size_t liveCount() const { return colliderPool.liveCount() + bodyPool.liveCount(); }
+  void Detach(ColliderBinding& c);
 
-  // Brings Bullet up to date with the scene.
-  // `forQuery` also refreshes the broadphase boxes of moved bodies, which a step does itself.
+  // Bullet objects from bindings (body_building.cpp).
+  void Realize(ColliderBinding& c);
+  void RealizeSolid(ColliderBinding& c, BodyBinding& body);
+  void RealizeStandalone(ColliderBinding& c, BodyBinding* body);
+  void Rebuild(BodyBinding& b);
+  void CreateBody(BodyBinding& b);
+  // The body's shape from its solids (a placeholder, the one shape, or a compound); the roles
+  // that follow from it.
+  uint8_t AssembleShape(BodyBinding& b, const btTransform& pose);
+  // Kinematic or dynamic flags, mass and activation; the roles that follow from it.
+  uint8_t ApplyKind(BodyBinding& b);
+  // The pose and the velocities of a (re)built body.
+  void PlaceBody(BodyBinding& b, const btTransform& pose, bool first, bool wasKinematic);
+  void MarkDirty(BodyBinding& b);
+  void UpdateMass(BodyBinding& b);
+  void ApplySettings(BodyBinding& b);
+  void Bury(std::unique_ptr<WorldObject> object);
+  void FlushGraveyard();
+
+  // Bullet brought up to date with the scene (pose_sync.cpp). `forQuery` also refreshes the
+  // broadphase boxes of moved bodies, which a step does itself.
   void Sync(bool forQuery);
+  void SyncPoses(bool forQuery);
+  void SyncBody(BodyBinding& b, bool forQuery);
+  struct LazyPose;
+  // True when the solid's place or size in the body changed.
+  bool SyncSolid(BodyBinding& b, ColliderBinding& c, bool bodyMoved, bool frameHeld,
+                 LazyPose& pose);
+  void SyncStandalone(ColliderBinding& c);
+
+  // The step (world_impl.cpp).
   void Step(double dt);
-  void OverlapSphere(glm::vec3 center, float radius, int layerMask, bool includeTriggers,
-                     std::vector<Collider*>& out);
+  void WriteBack();
   void IgnoreChanged(Collider& a, Collider& b);
   void RefreshSwitches(ColliderBinding& c);
   void ForgetAllContacts();
-  void CollectDebugLines(std::vector<DebugLine>& out);
-
-  // Internals.
-  void Realize(ColliderBinding& c);
-  void Detach(ColliderBinding& c);
-  void Rebuild(BodyBinding& b);
-  void MarkDirty(BodyBinding& b);
-  void UpdateMass(BodyBinding& b);
-  void Bury(std::unique_ptr<WorldObject> object);
-  void FlushGraveyard();
-  void SyncPoses(bool forQuery);
-  void ApplySettings(BodyBinding& b);
-  TriggerEvent MakeEvent(Report report, const TriggerPair& pair) const;
-  void WriteBack();
-  void EvaluateTriggers();
-  void Deliver(std::vector<TriggerEvent>& list);
-  void DeliverTo(GameObject& receiver, Collider& other, Report report);
   // Wakes the bodies paired with `object`, and forgets their contacts with it when asked.
   void TouchPairs(btCollisionObject& object, bool clearContacts);
   btCollisionObject* ObjectOf(const ColliderBinding& c) const;
-  void RemoveFromList(std::vector<ColliderBinding*>& list, ColliderBinding& c);
+
+  // Trigger pairs and reports (triggers.cpp).
+  void EvaluateTriggers();
+  void FindTriggerPairs();
+  void DiffTriggerPairs();
+  // Takes the collider's pairs out of `pairs`; their exits when `exits` is asked for.
+  std::vector<TriggerEvent> TakePairsOf(const ColliderBinding& c, bool exits);
+  TriggerEvent MakeEvent(Report report, const TriggerPair& pair);
+  void Deliver(const std::vector<TriggerEvent>& list);
+  void DeliverTo(GameObject& receiver, Collider& other, Report report);
+
+  // Queries (queries.cpp).
+  void OverlapSphere(glm::vec3 center, float radius, int layerMask, bool includeTriggers,
+                     std::vector<Collider*>& out);
+  void CollectDebugLines(std::vector<DebugLine>& out);
+};
+
+// Holds the world busy for a scope: while any is open the world is not dropped.
+class BusyScope {
+ public:
+  explicit BusyScope(PhysicsWorldImpl& world) : world_(world) { ++world_.busy; }
+  ~BusyScope() { --world_.busy; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  PhysicsWorldImpl& world_;
 };
 
 // Helpers shared by the physics .cpp files.
-inline btVector3 ToBt(glm::vec3 v) {
-  return btVector3(v.x, v.y, v.z);
+inline WorldObject* Info(const btCollisionObject* o) {
+  return o ? static_cast<WorldObject*>(o->getUserPointer()) : nullptr;
 }
-inline glm::vec3 ToGlm(const btVector3& v) {
-  return glm::vec3(v.x(), v.y(), v.z());
-}
-inline btQuaternion ToBt(glm::quat q) {
-  return btQuaternion(q.x, q.y, q.z, q.w);
-}
-inline glm::quat ToGlm(const btQuaternion& q) {
-  return glm::quat(q.w(), q.x(), q.y(), q.z());
-}
+// The pose Bullet gives a body on this transform.
+btTransform BodyPose(const Transform& t);
+// The pose of the collider's shape (its transform, moved to the shape's centre).
+btTransform ColliderPose(const Collider& c);
+// The collider's pose in the body's frame.
+btTransform LocalPose(const btTransform& bodyPose, const Collider& c);
+// A mesh collider on a body, or one marked convex, is built as a hull.
+bool WantsHull(const Collider& c, bool onBody);
 
 // No pair of layers is ignored (the layer matrix is full).
 bool AllLayersCollide();
