@@ -282,6 +282,20 @@ TEST_F(SceneFixture, WeakHandlesReadEmptyAfterTheirSlotIsReused) {
   EXPECT_NE(Weak<GameObject>(&second).Get(), nullptr);
 }
 
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+// Reaching through an empty handle is a wiring fault; it must say so where it happens, not turn
+// into a null pointer that crashes somewhere else or, worse, reads as "nothing there".
+TEST_F(SceneFixture, ReachingThroughAnEmptyWeakHandleStopsWithALine) {
+  Scene s("local");
+  GameObject& object = s.CreateGameObject("gone");
+  Weak<GameObject> handle = &object;
+  s.Destroy(object);
+  s.FlushDestroyed();
+  EXPECT_DEATH((void)handle->name(), "weak handle was dereferenced while empty");
+  EXPECT_DEATH((void)(*handle).name(), "weak handle was dereferenced while empty");
+}
+#endif
+
 // A per-scene manager that claims a static slot on creation.
 class Manager : public Component {
   SINKHOLE_COMPONENT(Manager)

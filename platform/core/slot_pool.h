@@ -49,8 +49,9 @@ class SlotPool {
   }
   const T* Get(SlotHandle h) const { return const_cast<SlotPool*>(this)->Get(h); }
 
-  // Ends the record: its handles read empty, and the record is reset to T{} now, so whatever it
-  // holds (callbacks and their captures, Bullet objects) goes now rather than at reuse.
+  // Ends the record: its handles read empty, and the record is reset now (its Reset(), which may
+  // keep storage for the next record, or else T{}), so whatever it holds (callbacks and their
+  // captures, Bullet objects) goes now rather than at reuse.
   void Release(SlotHandle h) {
     if (Get(h)) Release(h.index);
   }
@@ -58,7 +59,11 @@ class SlotPool {
     Slot& slot = slots_[index];
     slot.used = false;
     if (++slot.generation == 0) slot.generation = 1;
-    slot.value = T{};
+    if constexpr (requires(T & t) { t.Reset(); }) {
+      slot.value.Reset();
+    } else {
+      slot.value = T{};
+    }
     free_.push_back(index);
     --live_;
   }

@@ -23,11 +23,7 @@ class GameObject;
 class Routine;
 class Transform;
 
-struct SequenceId {
-  uint32_t index = 0;
-  uint32_t generation = 0;
-  bool valid() const { return generation != 0; }
-};
+using SequenceId = SlotHandle;
 
 class Component : public Object {
  public:
@@ -111,10 +107,12 @@ constexpr int ExecutionOrderOf() {
 }  // namespace platform
 
 // Put first in every concrete component class: the type's name and its copy for templates.
-#define SINKHOLE_COMPONENT(Type)                                            \
- public:                                                                    \
-  static constexpr const char* kTypeName = #Type;                           \
-  const char* TypeName() const override { return kTypeName; }               \
-  std::unique_ptr<::platform::Component> Clone() const override {           \
-    return std::make_unique<Type>(*this);                                   \
+#define SINKHOLE_COMPONENT(Type)                                  \
+ public:                                                          \
+  static constexpr const char* kTypeName = #Type;                 \
+  const char* TypeName() const override {                         \
+    return kTypeName;                                             \
+  }                                                               \
+  std::unique_ptr<::platform::Component> Clone() const override { \
+    return std::make_unique<Type>(*this);                         \
   }

@@ -6,15 +6,11 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/core/slot_pool.h"
+
 namespace platform {
 
-struct ObjectId {
-  uint32_t index = 0;
-  uint32_t generation = 0;  // 0 never names a live object
-
-  bool valid() const { return generation != 0; }
-  friend bool operator==(ObjectId, ObjectId) = default;
-};
+using ObjectId = SlotHandle;
 
 struct ObjectIdHash {
   size_t operator()(ObjectId id) const {

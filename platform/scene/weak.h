@@ -13,6 +13,9 @@ namespace platform {
 // into the copy.
 using ReferenceMap = std::unordered_map<ObjectId, Object*, ObjectIdHash>;
 
+// Reports the dereference of an empty handle and aborts.
+[[noreturn]] void EmptyWeakDereferenced(ObjectId id);
+
 template <class T>
 class Weak {
  public:
@@ -20,9 +23,12 @@ class Weak {
   Weak(std::nullptr_t) {}
   Weak(T* object) : id_(object ? object->id() : ObjectId{}) {}
 
+  // Null once the target is gone.
   T* Get() const { return static_cast<T*>(Object::Find(id_)); }
-  T* operator->() const { return Get(); }
-  T& operator*() const { return *Get(); }
+  // For a target known to be there: in debug and sanitizer builds an empty handle stops the
+  // program here with a line that says so, rather than as a null dereference somewhere later.
+  T* operator->() const { return Checked(); }
+  T& operator*() const { return *Checked(); }
   explicit operator bool() const { return Get() != nullptr; }
   bool expired() const { return Get() == nullptr; }
   ObjectId id() const { return id_; }
@@ -38,6 +44,14 @@ class Weak {
   friend bool operator==(const Weak& a, const T* b) { return a.Get() == b; }
 
  private:
+  T* Checked() const {
+    T* target = Get();
+#if !defined(NDEBUG) || defined(__SANITIZE_ADDRESS__)
+    if (!target) EmptyWeakDereferenced(id_);
+#endif
+    return target;
+  }
+
   ObjectId id_;
 };
 

@@ -18,17 +18,9 @@ SequenceId SequenceScheduler::Start(Component& owner, Routine routine) {
   if (!routine) return {};
   // Like the engine this game was designed on: nothing starts on an inactive object.
   if (!owner.gameObject().activeInHierarchy() || owner.gameObject().destroyed()) return {};
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(slots_.size());
-    slots_.emplace_back();
-  }
+  const SequenceId id = slots_.Acquire();
+  const uint32_t index = id.index;
   Slot& slot = slots_[index];
-  slot.used = true;
-  slot.finished = slot.stopped = slot.running = false;
   slot.owner = &owner;
   slot.root = routine.Release();
   slot.root.promise().slot = index;
@@ -36,7 +28,6 @@ SequenceId SequenceScheduler::Start(Component& owner, Routine routine) {
   slot.kind = WaitKind::None;
   ++owner.sequenceCount_;
   ++running_;
-  SequenceId id{index, slot.generation};
   Step(index);
   return id;
 }
@@ -77,9 +68,9 @@ bool SequenceScheduler::TargetsAlive(const Slot& slot) const {
 }
 
 void SequenceScheduler::Resume() {
-  for (uint32_t i = 0, n = static_cast<uint32_t>(slots_.size()); i < n; ++i) {
+  for (uint32_t i = 0, n = slots_.slotCount(); i < n; ++i) {
     Slot& slot = slots_[i];
-    if (!slot.used || slot.running || !Ready(slot)) continue;
+    if (!slots_.used(i) || slot.running || !Ready(slot)) continue;
     if (!TargetsAlive(slot)) {
       Release(i);
       continue;
@@ -89,28 +80,18 @@ void SequenceScheduler::Resume() {
 }
 
 void SequenceScheduler::Clear() {
-  for (uint32_t i = 0; i < slots_.size(); ++i) {
-    if (slots_[i].used && !slots_[i].running) Release(i);
+  for (uint32_t i = 0; i < slots_.slotCount(); ++i) {
+    if (slots_.used(i) && !slots_[i].running) Release(i);
   }
   // A sequence stopping itself mid-step keeps its slot until that step suspends.
-  if (running_ == 0) {
-    slots_.clear();
-    free_.clear();
-  }
+  if (running_ == 0) slots_.Clear();
 }
 
 void SequenceScheduler::Release(uint32_t index) {
   Slot& slot = slots_[index];
   Routine::Handle root = slot.root;
   if (Component* owner = slot.owner.Get()) --owner->sequenceCount_;
-  slot.used = false;
-  slot.root = {};
-  slot.leaf = {};
-  slot.owner.Reset();
-  slot.condition = nullptr;
-  slot.kind = WaitKind::None;
-  if (++slot.generation == 0) slot.generation = 1;
-  free_.push_back(index);
+  slots_.Release(index);
   --running_;
   // Destroying the root frame destroys the nested routines it holds, which may own other
   // resources; by now the slot is free so nothing reaches it again.
@@ -118,8 +99,8 @@ void SequenceScheduler::Release(uint32_t index) {
 }
 
 void SequenceScheduler::StopSlot(uint32_t index) {
+  if (!slots_.used(index)) return;
   Slot& slot = slots_[index];
-  if (!slot.used) return;
   if (slot.running) {
     slot.stopped = true;  // released when its current step suspends
   } else {
@@ -128,21 +109,20 @@ void SequenceScheduler::StopSlot(uint32_t index) {
 }
 
 void SequenceScheduler::Stop(SequenceId id) {
-  if (id.index >= slots_.size() || slots_[id.index].generation != id.generation) return;
-  StopSlot(id.index);
+  if (slots_.Get(id)) StopSlot(id.index);
 }
 
 bool SequenceScheduler::IsRunning(SequenceId id) const {
-  return id.index < slots_.size() && slots_[id.index].generation == id.generation &&
-         slots_[id.index].used && !slots_[id.index].stopped;
+  const Slot* slot = slots_.Get(id);
+  return slot && !slot->stopped;
 }
 
 void SequenceScheduler::StopOwnedBy(Component& owner) {
   if (owner.sequenceCount_ == 0) return;
   SequenceScheduler& s = Instance();
-  for (uint32_t i = 0; i < s.slots_.size(); ++i) {
+  for (uint32_t i = 0; i < s.slots_.slotCount(); ++i) {
     Slot& slot = s.slots_[i];
-    if (slot.used && !slot.stopped && slot.owner.id() == owner.id()) s.StopSlot(i);
+    if (s.slots_.used(i) && !slot.stopped && slot.owner.id() == owner.id()) s.StopSlot(i);
   }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/core/slot_pool.h"
 #include "platform/sequence/routine.h"
 
 namespace platform {
@@ -46,8 +47,6 @@ class SequenceScheduler {
   enum class WaitKind : uint8_t { None, Seconds, Frame, Poll, Condition };
 
   struct Slot {
-    uint32_t generation = 1;
-    bool used = false;
     bool running = false;   // its step is on the call stack right now
     bool finished = false;  // returned
     bool stopped = false;   // asked to end while running
@@ -69,8 +68,7 @@ class SequenceScheduler {
   void Release(uint32_t index);
   void StopSlot(uint32_t index);
 
-  std::vector<Slot> slots_;
-  std::vector<uint32_t> free_;
+  SlotPool<Slot> slots_;
   size_t running_ = 0;
   double now_ = 0;
   uint64_t frame_ = 0;

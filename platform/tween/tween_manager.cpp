@@ -86,35 +86,22 @@ int TweenManager::Install(Engine& engine) {
 // --- Pool -----------------------------------------------------------------------------------
 
 Tween TweenManager::Create(TweenKind kind) {
-  uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
-  } else {
-    index = static_cast<uint32_t>(records_.size());
-    records_.emplace_back();
-  }
-  TweenRecord& r = records_[index];
+  const SlotHandle h = records_.Acquire();
+  TweenRecord& r = records_[h.index];
   r.Reset();
-  r.used = true;
   r.kind = kind;
-  active_.push_back(index);
-  return Tween(index, r.generation);
+  active_.push_back(h.index);
+  return Tween(h.index, h.generation);
 }
 
 TweenRecord* TweenManager::Find(Tween tween) {
-  if (tween.generation() == 0 || tween.index() >= records_.size()) return nullptr;
-  TweenRecord& r = records_[tween.index()];
-  return r.used && r.generation == tween.generation() ? &r : nullptr;
+  return records_.Get({tween.index(), tween.generation()});
 }
 
 void TweenManager::Release(uint32_t index) {
   TweenRecord& r = At(index);
   for (uint32_t child : r.children) Release(child);
-  r.used = false;
-  if (++r.generation == 0) r.generation = 1;
-  r.Reset();  // drops the callbacks' captures now rather than at reuse
-  free_.push_back(index);
+  records_.Release(index);  // drops the callbacks' captures now rather than at reuse
 }
 
 // --- Frame ----------------------------------------------------------------------------------
@@ -125,7 +112,7 @@ void TweenManager::Update(double dt) {
   for (size_t i = 0; i < count; ++i) {
     const uint32_t index = active_[i];
     TweenRecord& r = At(index);
-    if (!r.used || r.ended || r.parent != kNoTween) continue;
+    if (!Used(index) || r.ended || r.parent != kNoTween) continue;
     r.time += dt;
     Step(index, r.time, false);
   }
@@ -133,7 +120,7 @@ void TweenManager::Update(double dt) {
   size_t kept = 0;
   for (const uint32_t index : active_) {
     TweenRecord& r = At(index);
-    if (!r.used || r.parent != kNoTween) continue;
+    if (!Used(index) || r.parent != kNoTween) continue;
     if (r.ended) {
       Release(index);
       continue;
@@ -201,7 +188,7 @@ void TweenManager::Startup(TweenRecord& r) {
 
 bool TweenManager::Step(uint32_t index, double t, bool forceEnd) {
   TweenRecord& r = At(index);
-  if (!r.used || r.ended) return true;
+  if (!Used(index) || r.ended) return true;
   if (!forceEnd && t + kTimeSlack < r.delay) return false;
   if (!TargetsAlive(r)) {
     End(index);
@@ -398,9 +385,9 @@ void TweenManager::End(uint32_t index) {
 }
 
 void TweenManager::Kill(uint32_t index, bool complete) {
-  if (index >= records_.size()) return;
+  if (index >= records_.slotCount()) return;
   TweenRecord& r = At(index);
-  if (!r.used || r.ended) return;
+  if (!Used(index) || r.ended) return;
   if (r.stepping) {
     if (complete) {
       r.completeRequested = true;
@@ -418,11 +405,11 @@ int TweenManager::KillTweensOf(const Object& target, bool complete) {
   const ObjectId id = target.id();
   int killed = 0;
   // Completing may run callbacks that make tweens; those are not this call's business.
-  const size_t count = records_.size();
-  for (size_t i = 0; i < count; ++i) {
+  const uint32_t count = records_.slotCount();
+  for (uint32_t i = 0; i < count; ++i) {
     TweenRecord& r = records_[i];
-    if (!r.used || r.ended || r.target != id) continue;
-    Kill(static_cast<uint32_t>(i), complete);
+    if (!Used(i) || r.ended || r.target != id) continue;
+    Kill(i, complete);
     ++killed;
   }
   return killed;
@@ -433,7 +420,7 @@ int TweenManager::KillAll(bool complete) {
   const size_t count = active_.size();
   for (size_t i = 0; i < count; ++i) {
     const TweenRecord& r = At(active_[i]);
-    if (!r.used || r.ended || r.parent != kNoTween) continue;
+    if (!Used(active_[i]) || r.ended || r.parent != kNoTween) continue;
     Kill(active_[i], complete);
     ++killed;
   }
@@ -444,7 +431,7 @@ size_t TweenManager::activeCount() const {
   size_t n = 0;
   for (const uint32_t index : active_) {
     const TweenRecord& r = records_[index];
-    n += r.used && !r.ended && r.parent == kNoTween;
+    n += Used(index) && !r.ended && r.parent == kNoTween;
   }
   return n;
 }

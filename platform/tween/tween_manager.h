@@ -14,6 +14,7 @@
 #include <deque>
 #include <vector>
 
+#include "platform/core/slot_pool.h"
 #include "platform/tween/tween.h"
 #include "platform/tween/tween_record.h"
 
@@ -66,8 +67,10 @@ class TweenManager {
   void End(uint32_t index);
   void Release(uint32_t index);
 
-  std::deque<TweenRecord> records_;  // a deque, so callbacks can add tweens while one is running
-  std::vector<uint32_t> free_;
+  bool Used(uint32_t index) const { return records_.used(index); }
+
+  // A deque, so callbacks can add tweens while one is running.
+  SlotPool<TweenRecord, std::deque> records_;
   std::vector<uint32_t> active_;  // top-level tweens in creation order
 };
 

@@ -60,8 +60,6 @@ inline constexpr uint32_t kNoTween = UINT32_MAX;
 
 struct TweenRecord {
   // Identity; survive Reset.
-  uint32_t generation = 1;
-  bool used = false;
 
   // State.
   bool ended = false;              // completed or killed; released at the end of the next update
@@ -108,7 +106,7 @@ struct TweenRecord {
   double cursor = 0;      // where the next Append goes
   double lastInsert = 0;  // where a Join goes
 
-  // Back to the settings of a new tween, keeping the generation and the children's storage.
+  // Back to the settings of a new tween, keeping the children's storage.
   void Reset() {
     ended = started = stepping = completeRequested = false;
     time = 0;
