@@ -20,14 +20,13 @@ bool NeedsNavigation(const platform::Scene& scene) {
          !scene.FindObjectsOfType<platform::NavMeshSurface>(true).empty();
 }
 
-// Every scene starts from the default lighting and gets its navigation mesh before its objects
-// are enabled, so agents are placed on the mesh as they wake.
+// Every scene starts from the default lighting and gets its navigation mesh (its own, made with
+// it) before its objects are enabled, so agents are placed on the mesh as they wake.
 std::vector<platform::SceneEntry> WithSceneSetUp(std::vector<platform::SceneEntry> entries,
                                                  std::function<void(platform::Scene&)> fill) {
   for (platform::SceneEntry& entry : entries) {
     entry.build = [build = std::move(entry.build), fill](platform::Scene& scene) {
       platform::RenderSettings::Reset();
-      platform::NavigationWorld::Instance().Clear();
       if (build) build(scene);
       if (fill) fill(scene);
       if (NeedsNavigation(scene)) platform::NavigationWorld::BuildForScene(scene);
@@ -155,7 +154,6 @@ GameSession::~GameSession() {
   // A tween with no target (a delayed call) would outlive the scene and fire in the next session.
   platform::TweenManager::Instance().KillAll();
   platform::UiSystem::Instance().Uninstall();
-  platform::NavigationWorld::Instance().Clear();
   platform::Input::Use(nullptr);
   platform::Prefs::Use(nullptr);
   platform::Analytics::Use({});

@@ -60,10 +60,10 @@ void BM_CrowdThroughComponents(benchmark::State& state) {
   NavigationWorld::Install(engine);
   CrowdSettings crowd;
   crowd.obstacleAvoidance = state.range(1) != 0;
-  NavigationWorld::Instance().SetCrowdSettings(crowd);
   SceneManager::Instance().SetBuildList({{"bench", nullptr}});
   SceneManager::Instance().LoadSceneNow(0);
   Scene& scene = *SceneManager::Instance().activeScene();
+  NavigationWorld::Of(scene).SetCrowdSettings(crowd);
   NavigationWorld::Build(Ground100());
 
   Random::Seed(1);

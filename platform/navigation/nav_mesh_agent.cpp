@@ -3,6 +3,7 @@
 #include <DetourCrowd.h>
 
 #include "platform/navigation/navigation_world.h"
+#include "platform/scene/scene.h"
 
 namespace platform {
 
@@ -18,7 +19,7 @@ NavMeshAgent::NavMeshAgent(const NavMeshAgent& other)
       updateRotation_(other.updateRotation_) {}
 
 NavMeshAgent::~NavMeshAgent() {
-  if (worldSlot_ >= 0) NavigationWorld::Instance().Unregister(*this);
+  if (worldSlot_ >= 0) NavigationWorld::Of(gameObject().scene()).Unregister(*this);
 }
 
 void NavMeshAgent::Fields(FieldList<NavMeshAgent>& f) {
@@ -33,16 +34,16 @@ void NavMeshAgent::Fields(FieldList<NavMeshAgent>& f) {
 }
 
 void NavMeshAgent::OnEnable() {
-  NavigationWorld::Instance().Register(*this);
+  NavigationWorld::Of(gameObject().scene()).Register(*this);
 }
 
 void NavMeshAgent::OnDisable() {
-  NavigationWorld::Instance().Unregister(*this);
+  NavigationWorld::Of(gameObject().scene()).Unregister(*this);
 }
 
 bool NavMeshAgent::SetDestination(glm::vec3 target) {
   if (worldSlot_ < 0) return false;
-  NavigationWorld& world = NavigationWorld::Instance();
+  NavigationWorld& world = NavigationWorld::Of(gameObject().scene());
   if (!world.EnsureMesh() || crowdIndex_ < 0) return false;
   // A stopped agent keeps the new destination for when it resumes.
   if (!world.RequestMove(*this, target, !stopped_)) return false;
@@ -54,7 +55,7 @@ bool NavMeshAgent::SetDestination(glm::vec3 target) {
 bool NavMeshAgent::pathPending() const {
   if (!hasPath_ || stopped_ || crowdIndex_ < 0) return false;
   const unsigned char state =
-      NavigationWorld::Instance().crowd_->getAgent(crowdIndex_)->targetState;
+      NavigationWorld::Of(gameObject().scene()).crowd_->getAgent(crowdIndex_)->targetState;
   return state == DT_CROWDAGENT_TARGET_REQUESTING ||
          state == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
          state == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
@@ -63,13 +64,13 @@ bool NavMeshAgent::pathPending() const {
 void NavMeshAgent::ResetPath() {
   hasPath_ = false;
   remaining_ = 0.0f;
-  NavigationWorld::Instance().Halt(*this);
+  NavigationWorld::Of(gameObject().scene()).Halt(*this);
 }
 
 void NavMeshAgent::SetStopped(bool stopped) {
   if (stopped == stopped_) return;
   stopped_ = stopped;
-  NavigationWorld& world = NavigationWorld::Instance();
+  NavigationWorld& world = NavigationWorld::Of(gameObject().scene());
   if (stopped) {
     world.Halt(*this);
   } else if (hasPath_) {
@@ -79,41 +80,41 @@ void NavMeshAgent::SetStopped(bool stopped) {
 
 bool NavMeshAgent::Warp(glm::vec3 position) {
   if (worldSlot_ < 0) return false;
-  NavigationWorld& world = NavigationWorld::Instance();
+  NavigationWorld& world = NavigationWorld::Of(gameObject().scene());
   if (!world.EnsureMesh()) return false;
   return world.Place(*this, position);
 }
 
 glm::vec3 NavMeshAgent::velocity() const {
   if (crowdIndex_ < 0) return glm::vec3(0.0f);
-  const float* v = NavigationWorld::Instance().crowd_->getAgent(crowdIndex_)->vel;
+  const float* v = NavigationWorld::Of(gameObject().scene()).crowd_->getAgent(crowdIndex_)->vel;
   return {v[0], v[1], v[2]};
 }
 
 glm::vec3 NavMeshAgent::desiredVelocity() const {
   if (crowdIndex_ < 0) return glm::vec3(0.0f);
-  const float* v = NavigationWorld::Instance().crowd_->getAgent(crowdIndex_)->dvel;
+  const float* v = NavigationWorld::Of(gameObject().scene()).crowd_->getAgent(crowdIndex_)->dvel;
   return {v[0], v[1], v[2]};
 }
 
 void NavMeshAgent::SetRadius(float radius) {
   radius_ = radius;
-  NavigationWorld::Instance().PushParameters(*this);
+  NavigationWorld::Of(gameObject().scene()).PushParameters(*this);
 }
 
 void NavMeshAgent::SetHeight(float height) {
   height_ = height;
-  NavigationWorld::Instance().PushParameters(*this);
+  NavigationWorld::Of(gameObject().scene()).PushParameters(*this);
 }
 
 void NavMeshAgent::SetSpeed(float speed) {
   speed_ = speed;
-  NavigationWorld::Instance().PushParameters(*this);
+  NavigationWorld::Of(gameObject().scene()).PushParameters(*this);
 }
 
 void NavMeshAgent::SetAcceleration(float acceleration) {
   acceleration_ = acceleration;
-  NavigationWorld::Instance().PushParameters(*this);
+  NavigationWorld::Of(gameObject().scene()).PushParameters(*this);
 }
 
 }  // namespace platform

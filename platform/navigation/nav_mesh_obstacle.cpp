@@ -5,18 +5,21 @@
 #include <vector>
 
 #include "platform/navigation/navigation_world.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 
 namespace platform {
 
 void NavMeshObstacle::OnEnable() {
   tracked_.on = true;
-  NavigationWorld::Instance().Track(NavigationWorld::Instance().obstacles_, this, true);
+  NavigationWorld::Of(gameObject().scene())
+      .Track(NavigationWorld::Of(gameObject().scene()).obstacles_, this, true);
 }
 
 void NavMeshObstacle::OnDisable() {
   tracked_.on = false;
-  NavigationWorld::Instance().Track(NavigationWorld::Instance().obstacles_, this, false);
+  NavigationWorld::Of(gameObject().scene())
+      .Track(NavigationWorld::Of(gameObject().scene()).obstacles_, this, false);
 }
 
 NavMeshObstacle::~NavMeshObstacle() {

@@ -1,18 +1,21 @@
 #include "platform/navigation/nav_mesh_surface.h"
 
 #include "platform/navigation/navigation_world.h"
+#include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 
 namespace platform {
 
 void NavMeshSurface::OnEnable() {
   tracked_.on = true;
-  NavigationWorld::Instance().Track(NavigationWorld::Instance().surfaces_, this, true);
+  NavigationWorld::Of(gameObject().scene())
+      .Track(NavigationWorld::Of(gameObject().scene()).surfaces_, this, true);
 }
 
 void NavMeshSurface::OnDisable() {
   tracked_.on = false;
-  NavigationWorld::Instance().Track(NavigationWorld::Instance().surfaces_, this, false);
+  NavigationWorld::Of(gameObject().scene())
+      .Track(NavigationWorld::Of(gameObject().scene()).surfaces_, this, false);
 }
 
 NavMeshSurface::~NavMeshSurface() {

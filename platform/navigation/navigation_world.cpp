@@ -18,6 +18,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
+#include "platform/scene_loading.h"
 
 namespace platform {
 namespace {
@@ -84,8 +85,14 @@ bool SamePieces(const std::vector<T>& a, const std::vector<T>& b, Same same) {
 }  // namespace
 
 NavigationWorld& NavigationWorld::Instance() {
-  static NavigationWorld world;
-  return world;
+  if (Scene* scene = SceneManager::Instance().activeScene()) return Of(*scene);
+  // Before the first scene and after the last; never destroyed, like the statics that call it.
+  static NavigationWorld* none = new NavigationWorld;
+  return *none;
+}
+
+NavigationWorld& NavigationWorld::Of(const Scene& scene) {
+  return scene.systems().Obtain<NavigationWorld>();
 }
 
 NavigationWorld::~NavigationWorld() {
@@ -99,8 +106,11 @@ NavigationWorld::~NavigationWorld() {
 }
 
 int NavigationWorld::Install(Engine& engine) {
-  return engine.AddHook(FramePhase::Navigation,
-                        [](double dt) { Instance().Update(static_cast<float>(dt)); });
+  return engine.AddHook(FramePhase::Navigation, [](double dt) {
+    Scene* scene = SceneManager::Instance().activeScene();
+    NavigationWorld* world = scene ? scene->systems().Find<NavigationWorld>() : nullptr;
+    if (world) world->Update(static_cast<float>(dt));
+  });
 }
 
 bool NavigationWorld::Build(const NavMeshBuildSettings& settings) {
@@ -110,7 +120,7 @@ bool NavigationWorld::Build(const NavMeshBuildSettings& settings) {
 }
 
 bool NavigationWorld::BuildForScene(const Scene& scene, NavMeshBuildSettings base) {
-  NavigationWorld& world = Instance();
+  NavigationWorld& world = Of(scene);
   NavMeshBuildSettings settings = SettingsForScene(scene, base);
   world.base_ = std::move(base);
   world.followsScene_ = true;

@@ -1,5 +1,7 @@
 #pragma once
-// The navigation mesh of the running scene and the crowd that moves its agents.
+// The navigation mesh of a scene and the crowd that moves its agents: one of the scene's systems,
+// made when the scene first asks for it and destroyed when the scene unloads, so nothing of one
+// scene's mesh, crowd or agents carries into the next.
 //
 // The scene loader builds the mesh while a scene loads (Build or BuildForScene, best after the
 // objects exist and before the load closes, so agents are placed as they are enabled). A later
@@ -24,6 +26,7 @@
 #include "platform/navigation/crowd_settings.h"
 #include "platform/navigation/detour_handles.h"
 #include "platform/navigation/nav_mesh_build_settings.h"
+#include "platform/scene/scene_systems.h"
 
 namespace platform {
 
@@ -41,15 +44,22 @@ struct NavDebugLine {
   bool outline = false;
 };
 
-class NavigationWorld {
+class NavigationWorld : public SceneSystem {
  public:
+  NavigationWorld() = default;
+  ~NavigationWorld() override;
+
+  // The navigation of the active scene (while no scene runs, a world that belongs to none).
   static NavigationWorld& Instance();
+  // The navigation of `scene`, made when it has none yet.
+  static NavigationWorld& Of(const Scene& scene);
 
   // Adds the per-frame step to the engine's Navigation phase; once per engine. Returns the hook.
   static int Install(Engine& engine);
 
-  // Builds the mesh from the settings (empty ground: the flat default) and re-places every
-  // enabled agent. On bad settings: one log line, false, and no mesh until the next build.
+  // Builds the active scene's mesh from the settings (empty ground: the flat default) and
+  // re-places every enabled agent. On bad settings: one log line, false, and no mesh until the next
+  // build.
   static bool Build(const NavMeshBuildSettings& settings = {});
   // `base` with the ground of the scene's active NavMeshSurface components (when it has any)
   // and the footprints of its active NavMeshObstacle components added.
@@ -92,9 +102,6 @@ class NavigationWorld {
   friend class NavMeshAgent;
   friend class NavMeshSurface;
   friend class NavMeshObstacle;
-
-  NavigationWorld() = default;
-  ~NavigationWorld();
 
   bool BuildNow(const NavMeshBuildSettings& settings);
   // The default mesh when agents want one and nothing was built (or the last build failed).

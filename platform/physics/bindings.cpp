@@ -29,7 +29,6 @@ void PhysicsWorldImpl::AddCollider(Collider& collider) {
 void PhysicsWorldImpl::RemoveCollider(Collider& collider, bool callbacks) {
   ColliderBinding* c = Find(collider);
   if (!c) return;
-  BusyScope busy(*this);
   const std::vector<TriggerEvent> exits = TakePairsOf(*c, callbacks);
   Detach(*c);
   colliderPool.Release(collider.binding_);

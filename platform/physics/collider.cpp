@@ -17,12 +17,7 @@ Collider::Collider(const Collider& other) : Component(other), isTrigger_(other.i
 
 Collider::~Collider() {
   // A scene dropped without unloading destroys its components without OnDisable.
-  if (binding_.valid()) {
-    if (PhysicsWorldImpl* world = PhysicsWorldImpl::Of(*this)) {
-      world->RemoveCollider(*this, false);
-      ReleaseWorldIfEmpty(world);
-    }
-  }
+  if (auto live = PhysicsWorldImpl::LiveOf(*this)) live.world->RemoveCollider(*this, false);
   for (ObjectId partner : ignored_) {
     if (auto* other = dynamic_cast<Collider*>(Object::Find(partner))) {
       std::erase(other->ignored_, id());
@@ -58,11 +53,7 @@ void Collider::OnEnable() {
 }
 
 void Collider::OnDisable() {
-  if (!binding_.valid()) return;
-  PhysicsWorldImpl* world = PhysicsWorldImpl::Of(*this);
-  if (!world) return;
-  world->RemoveCollider(*this, true);
-  ReleaseWorldIfEmpty(world);
+  if (auto live = PhysicsWorldImpl::LiveOf(*this)) live.world->RemoveCollider(*this, true);
 }
 
 void Collider::ShapeChanged() {

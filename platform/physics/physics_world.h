@@ -1,7 +1,7 @@
 #pragma once
-// The Bullet world of one scene. It is made when the scene's first collider or rigid body goes
-// live and dropped when the last one leaves (a scene load), and it is stepped by the frame loop's
-// physics phase once installed: every fixed step of 0.02 s
+// The Bullet world of one scene, one of the scene's systems: it is made when the scene's first
+// collider or rigid body goes live and destroyed when the scene unloads, and it is stepped by the
+// frame loop's physics phase once installed: every fixed step of 0.02 s
 //   1. picks up what changed since the last step: colliders and bodies that went live, changed
 //      shape or hierarchy, and transforms moved by code (kinematic bodies follow theirs, dynamic
 //      ones are teleported, static colliders move);
@@ -27,6 +27,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/scene/scene_systems.h"
+
 namespace platform {
 
 class Engine;
@@ -39,17 +41,17 @@ struct DebugLine {
   glm::vec3 color{1.0f};
 };
 
-class PhysicsWorld {
+class PhysicsWorld : public SceneSystem {
  public:
   explicit PhysicsWorld(const Scene& scene);
-  ~PhysicsWorld();
+  ~PhysicsWorld() override;
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   // Steps the active scene's world inside each fixed step of the engine's loop.
   static void Install(Engine& engine);
 
-  // The world of a scene, or null while nothing of it is live.
+  // The world of a scene, or null while nothing of it went live yet.
   static PhysicsWorld* Of(const Scene& scene);
   // The world of the active scene, or null.
   static PhysicsWorld* Active();

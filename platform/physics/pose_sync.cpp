@@ -92,7 +92,6 @@ struct PhysicsWorldImpl::LazyPose {
 };
 
 void PhysicsWorldImpl::Sync(bool forQuery) {
-  BusyScope busy(*this);
   if (Physics::gravity() != gravity) {
     gravity = Physics::gravity();
     world->setGravity(ToBt(gravity));

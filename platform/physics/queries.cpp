@@ -44,7 +44,6 @@ void PhysicsWorldImpl::OverlapSphere(glm::vec3 center, float radius, int layerMa
       !std::isfinite(center.y) || !std::isfinite(center.z)) {
     return;
   }
-  BusyScope busy(*this);
   Sync(true);
   const btVector3 c = ToBt(center);
   const btVector3 r(radius, radius, radius);
@@ -77,7 +76,6 @@ void PhysicsWorldImpl::OverlapSphere(glm::vec3 center, float radius, int layerMa
 }
 
 void PhysicsWorldImpl::CollectDebugLines(std::vector<DebugLine>& out) {
-  BusyScope busy(*this);
   Sync(true);
   DebugCollector drawer(out);
   world->setDebugDrawer(&drawer);

@@ -35,12 +35,8 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       freezeRotation_(other.freezeRotation_) {}
 
 Rigidbody::~Rigidbody() {
-  if (binding_.valid()) {
-    if (PhysicsWorldImpl* world = PhysicsWorldImpl::Of(*this)) {
-      world->RemoveRigidbody(*this);
-      ReleaseWorldIfEmpty(world);
-    }
-  }
+  // A scene dropped without unloading destroys its components without OnDisable.
+  if (auto live = PhysicsWorldImpl::LiveOf(*this)) live.world->RemoveRigidbody(*this);
 }
 
 btRigidBody* Rigidbody::LiveBody() const {
@@ -58,11 +54,7 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-  if (!binding_.valid()) return;
-  PhysicsWorldImpl* world = PhysicsWorldImpl::Of(*this);
-  if (!world) return;
-  world->RemoveRigidbody(*this);
-  ReleaseWorldIfEmpty(world);
+  if (auto live = PhysicsWorldImpl::LiveOf(*this)) live.world->RemoveRigidbody(*this);
 }
 
 void Rigidbody::SetMass(float mass) {

@@ -4,7 +4,6 @@
 //
 // Re-entrancy, all in this file. Reports run game code, which may enable, disable or destroy
 // colliders, rigid bodies and their objects, move transforms and query the world:
-//  - the world is held busy while it delivers, so it is not dropped under its own feet;
 //  - a collider that stops being live takes its pairs out of `pairs` at once and delivers their
 //    exits then (a nested delivery), before it goes;
 //  - a report still waiting in the array is skipped when one of its colliders lost the binding it
@@ -123,7 +122,6 @@ PhysicsWorldImpl::TriggerEvent PhysicsWorldImpl::MakeEvent(Report report, const 
 }
 
 void PhysicsWorldImpl::Deliver(const std::vector<TriggerEvent>& list) {
-  BusyScope busy(*this);
   ++deliveryDepth;
   for (const TriggerEvent& e : list) {
     Collider* a = e.a.Get();

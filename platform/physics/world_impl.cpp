@@ -128,7 +128,6 @@ PhysicsWorldImpl* PhysicsWorldImpl::Of(const Component& component) {
 // --- Stepping -------------------------------------------------------------------------------
 
 void PhysicsWorldImpl::Step(double dt) {
-  BusyScope busy(*this);
   Sync(false);
   world->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
   WriteBack();

@@ -16,7 +16,7 @@
 // in a compound otherwise. Structural changes (a collider added, a body's kind changed) rebuild
 // the body at the next step; removals act at once, and Bullet objects that leave are kept, inert,
 // until the next step removes them, so that a whole scene unloading never pays Bullet's per-object
-// removal (the empty world is dropped whole).
+// removal (the world goes whole with its scene).
 //
 // Collision filtering happens at three levels: a broadphase filter on what the objects are (static
 // pairs, pairs of one body, placeholder shapes), the dispatcher's needsCollision / needsResponse
@@ -91,7 +91,6 @@ struct PhysicsWorldImpl {
   DirtyBodySet dirtyBodies;  // bodies to rebuild at the next step or query
   std::vector<std::unique_ptr<WorldObject>> graveyard;
   uint64_t nextSerial = 1;
-  int busy = 0;  // > 0 while the world's own code runs (steps, reports); it is never dropped then
 
   // Trigger pairs of the last step, sorted by (trigger serial, other serial).
   struct TriggerPair {
@@ -200,18 +199,6 @@ struct PhysicsWorldImpl {
   void CollectDebugLines(std::vector<DebugLine>& out);
 };
 
-// Holds the world busy for a scope: while any is open the world is not dropped.
-class BusyScope {
- public:
-  explicit BusyScope(PhysicsWorldImpl& world) : world_(world) { ++world_.busy; }
-  ~BusyScope() { --world_.busy; }
-  BusyScope(const BusyScope&) = delete;
-  BusyScope& operator=(const BusyScope&) = delete;
-
- private:
-  PhysicsWorldImpl& world_;
-};
-
 // Helpers shared by the physics .cpp files.
 inline WorldObject* Info(const btCollisionObject* o) {
   return o ? static_cast<WorldObject*>(o->getUserPointer()) : nullptr;
@@ -231,9 +218,7 @@ bool AllLayersCollide();
 // The nearest live rigid body on the collider's object or above it.
 Rigidbody* ResolveBody(const Collider& collider);
 
-// The world a component's scene has, made on demand.
-PhysicsWorldImpl& ObtainWorld(const Scene& scene);
-// Drops the world if nothing of its scene is live any more and none of its code is running.
-void ReleaseWorldIfEmpty(PhysicsWorldImpl* world);
+// The world of a component's scene, made when its first collider or body goes live.
+PhysicsWorldImpl& ObtainWorld(Scene& scene);
 
 }  // namespace platform

@@ -17,6 +17,7 @@ Scene::~Scene() {
     for (auto& c : object->components_) SequenceScheduler::StopOwnedBy(*c);
   }
   objects_.clear();
+  systems_.Clear();
 }
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
@@ -143,7 +144,9 @@ GameObject* Scene::Find(std::string_view name) const {
 
 // --- Activation -----------------------------------------------------------------------------
 
-void Scene::BeginLoad() { ++suspend_; }
+void Scene::BeginLoad() {
+  ++suspend_;
+}
 
 void Scene::EndLoad() {
   --suspend_;
@@ -438,6 +441,7 @@ void Scene::Unload() {
   for (GameObject* root : std::vector<GameObject*>(roots_)) Destroy(*root);
   FlushDestroyed();
   pendingStart_.clear();
+  systems_.Clear();
 }
 
 void Scene::RemoveRoot(GameObject& object) {
@@ -445,6 +449,8 @@ void Scene::RemoveRoot(GameObject& object) {
   if (it != roots_.end()) roots_.erase(it);
 }
 
-void Scene::AddRoot(GameObject& object) { roots_.push_back(&object); }
+void Scene::AddRoot(GameObject& object) {
+  roots_.push_back(&object);
+}
 
 }  // namespace platform

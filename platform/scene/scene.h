@@ -7,8 +7,8 @@
 // it closes, every component on an active object wakes (Awake, scene order), then every enabled
 // one is enabled (OnEnable) in execution order, ties in scene order.
 
-#include <glm/glm.hpp>
 #include <deque>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string>
@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene_systems.h"
 #include "platform/scene/weak.h"
 
 namespace platform {
@@ -68,6 +69,10 @@ class Scene {
     return nullptr;
   }
   const std::vector<GameObject*>& roots() const { return roots_; }
+
+  // The engine systems of this scene (see SceneSystems); they go when the scene unloads.
+  // A const scene still makes them on demand: they are not part of what the scene holds.
+  SceneSystems& systems() const { return systems_; }
   size_t objectCount() const { return objects_.size(); }
 
   // Load batching (see the top of this file).
@@ -117,6 +122,8 @@ class Scene {
   int buildIndex_;
   bool dormant_;
   int suspend_ = 0;
+  // Emptied after the objects go, which still reach them on the way.
+  mutable SceneSystems systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // unordered; scene order is roots_ + children
   std::vector<GameObject*> roots_;
   // Live components by execution order. A slot goes null when its component stops being live and
