@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "game_flow/prop_meshes.h"
 #include "hole/hole_meshes.h"
 #include "insects/insect_meshes.h"
 #include "insects/insect_sprites.h"
@@ -14,6 +15,7 @@ void RegisterGameArt() {
   static std::once_flag once;
   std::call_once(once, [] {
     RegisterInsectMeshes();
+    RegisterPropMeshes();
     RegisterInsectSprites();
     RegisterHudSprites();
     RegisterHoleMeshes();

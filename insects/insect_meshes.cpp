@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "insects/insect_markings.h"
 #include "insects/insect_rig.h"
 
 namespace game {
@@ -38,7 +39,7 @@ std::shared_ptr<platform::Mesh> MakeInsectMesh(const InsectShape& shape) {
       skull{0.3f, {0.09f, 0.08f, 0.08f}};
   float belly = 0.17f;  // height of the body's axis
   float thigh = 0.2f, shin = 0.24f, thickness = 0.022f, spread = 0.34f;
-  Colour headColour = head, legColour = Shade(0.32f);
+  Colour headColour = head, chestColour = thorax, legColour = Shade(0.32f);
   switch (shape.build) {
     case InsectShape::Build::Ant:
       abdomen = {-0.24f, {0.14f, 0.13f, 0.22f}};
@@ -47,6 +48,13 @@ std::shared_ptr<platform::Mesh> MakeInsectMesh(const InsectShape& shape) {
       thigh = 0.22f, shin = 0.26f, thickness = 0.018f, spread = 0.36f;
       break;
     case InsectShape::Build::Beetle:
+      // A wide oval shell behind a broad dark shield, as the icon draws it.
+      abdomen = {-0.12f, {0.25f, 0.15f, 0.31f}};
+      chest = {0.2f, {0.16f, 0.08f, 0.09f}};
+      skull = {0.33f, {0.09f, 0.07f, 0.07f}};
+      chestColour = Shade(0.5f);
+      headColour = Shade(0.42f);
+      legColour = Shade(0.3f);
       break;
     case InsectShape::Build::Ladybug:
       abdomen = {-0.06f, {0.26f, 0.17f, 0.3f}};
@@ -72,21 +80,10 @@ std::shared_ptr<platform::Mesh> MakeInsectMesh(const InsectShape& shape) {
 
   auto abdomenColour = [&](glm::vec3 u) -> Colour {
     switch (shape.pattern) {
-      case InsectShape::Pattern::Stripes:
-        return std::fmod(std::abs(u.z * 3.2f + 5.0f), 1.0f) < 0.45f ? black : body;
-      case InsectShape::Pattern::Spots: {
-        if (u.y < -0.2f) return black;  // dark belly
-        // Seven spots in fixed places on the shell, and the seam down the back.
-        static const glm::vec3 spots[] = {{0.55f, 0.6f, 0.45f},   {-0.55f, 0.6f, 0.45f},
-                                          {0.7f, 0.45f, -0.3f},   {-0.7f, 0.45f, -0.3f},
-                                          {0.35f, 0.75f, -0.55f}, {-0.35f, 0.75f, -0.55f},
-                                          {0.0f, 0.8f, 0.6f}};
-        for (const glm::vec3& s : spots) {
-          if (glm::distance(u, glm::normalize(s)) < 0.26f) return black;
-        }
-        if (std::abs(u.x) < 0.06f && u.y > 0) return black;
-        return body;
-      }
+      case InsectShape::Pattern::Spots:
+        // A dark belly; the spots and the seam are lenses and a ridge of their own.
+        return u.y < -0.2f ? black : body;
+      case InsectShape::Pattern::Stripes:  // bands of their own rings (BandedShell)
       case InsectShape::Pattern::Plain:
         break;
     }
@@ -103,12 +100,32 @@ std::shared_ptr<platform::Mesh> MakeInsectMesh(const InsectShape& shape) {
                   i % 2 ? body : thorax);
     }
   } else {
-    // Spots need a finer shell to stay round.
-    int rings = shape.pattern == InsectShape::Pattern::Plain ? 10 : 18;
-    b.Ellipsoid({0, belly + abdomen.r.y * 0.15f, abdomen.z}, abdomen.r, rings, rings * 2 - 4,
-                abdomenColour);
+    const glm::vec3 shell(0, belly + abdomen.r.y * 0.15f, abdomen.z);
+    if (shape.pattern == InsectShape::Pattern::Stripes) {
+      // Three black bands where the icon has them, and the black tip of the sting.
+      BandedShell(b, shell, abdomen.r,
+                  {{0.2f, 0.46f}, {-0.34f, -0.08f}, {-0.84f, -0.58f}, {-1.0f, -0.93f}}, body,
+                  black);
+    } else {
+      b.Ellipsoid(shell, abdomen.r, 12, 20, abdomenColour);
+    }
+    if (shape.pattern == InsectShape::Pattern::Spots) {
+      // Six round spots in the icon's places, three a side, and the seam between the wing cases.
+      ShellSpots(b, shell, abdomen.r,
+                 {{0.43f, 0.81f, 0.4f},
+                  {-0.43f, 0.81f, 0.4f},
+                  {0.53f, 0.82f, -0.23f},
+                  {-0.53f, 0.82f, -0.23f},
+                  {0.27f, 0.66f, -0.7f},
+                  {-0.27f, 0.66f, -0.7f}},
+                 0.055f, black);
+      ShellSeam(b, shell, abdomen.r, 0.007f, black);
+    }
+    if (shape.build == InsectShape::Build::Beetle) {
+      ShellSeam(b, shell, abdomen.r, 0.008f, Shade(0.35f));
+    }
   }
-  b.Ellipsoid({0, belly, chest.z}, chest.r, 6, 12, thorax);
+  b.Ellipsoid({0, belly, chest.z}, chest.r, 6, 12, chestColour);
   b.Ellipsoid({0, belly + 0.01f, skull.z}, skull.r, 6, 12, headColour);
   for (float side : {-1.0f, 1.0f}) {
     glm::vec3 e(side * skull.r.x * 0.7f, belly + skull.r.y * 0.35f, skull.z + skull.r.z * 0.6f);
