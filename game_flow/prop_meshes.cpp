@@ -278,8 +278,6 @@ std::shared_ptr<Mesh> BasketMesh() {
     if (ring < 3 || ring > 11) return c;
     return ((ring + size_t(segment / 2)) % 2) ? c : Shade(0.76f);
   });
-  // The handle arching over the basket from side to side.
-  Arc(s, {0.0f, 0.6f, 0.0f}, {1, 0, 0}, {0, 1, 0}, 0.48f, 0.0f, kPi, 0.05f, 20, rim);
   return Finish(mesh);
 }
 

@@ -2,7 +2,7 @@
 // The levels' props as meshes of their own, named for content (MeshFilter.mesh): "FlowerPot" (a
 // tapered pot with a rolled rim and soil in it), "Mug" (a thick-walled cup with coffee and a
 // handle on its +X side), "Spoon" (a handle and a hollow bowl towards +Z, lying on y = 0),
-// "Basket" (an oval wicker basket with a woven band pattern and a handle arching over X),
+// "Basket" (a wicker basket with a woven band pattern and a rolled rim),
 // "Plate" (a flat well and a raised rim), "Bottle" (shoulders, a neck and a lip), "Flower" (a
 // stem with a leaf and an open bloom of eight petals round a yellow heart).
 //

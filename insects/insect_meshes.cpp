@@ -104,7 +104,7 @@ std::shared_ptr<platform::Mesh> MakeInsectMesh(const InsectShape& shape) {
     if (shape.pattern == InsectShape::Pattern::Stripes) {
       // Three black bands where the icon has them, and the black tip of the sting.
       BandedShell(b, shell, abdomen.r,
-                  {{0.2f, 0.46f}, {-0.34f, -0.08f}, {-0.84f, -0.58f}, {-1.0f, -0.93f}}, body,
+                  {{0.2f, 0.46f}, {-0.34f, -0.08f}, {-0.84f, -0.58f}, {-1.01f, -0.93f}}, body,
                   black);
     } else {
       b.Ellipsoid(shell, abdomen.r, 12, 20, abdomenColour);
