@@ -29,16 +29,20 @@ glm::vec3 SnakePoint::Slerp(glm::vec3 a, glm::vec3 b, float t) {
   if (la < 1e-6f || lb < 1e-6f) return glm::mix(a, b, t);
   const glm::vec3 from = a / la, to = b / lb;
   const float cosine = std::clamp(glm::dot(from, to), -1.0f, 1.0f);
-  const float angle = std::acos(cosine);
-  if (angle < 1e-5f) return from * length;
-  glm::vec3 axis = to - from * cosine;  // the part of `to` across `from`
-  if (glm::length(axis) < 1e-6f) {
-    // Opposite directions: any turn through a perpendicular will do.
-    axis = glm::cross(from, std::abs(from.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0));
+  if (cosine > 0.9995f) {
+    // Nearly one direction (neighbouring segments far from the origin): the sines below would
+    // lose their digits, and a straight blend of the directions is as good.
+    return glm::normalize(glm::mix(from, to, t)) * length;
   }
-  axis = glm::normalize(axis);
-  const float turned = angle * t;
-  return (from * std::cos(turned) + axis * std::sin(turned)) * length;
+  const float angle = std::acos(cosine);
+  if (cosine < -0.9995f) {
+    // Opposite directions: any turn through a perpendicular will do.
+    glm::vec3 axis = glm::normalize(
+        glm::cross(from, std::abs(from.y) < 0.9f ? glm::vec3(0, 1, 0) : glm::vec3(1, 0, 0)));
+    return (from * std::cos(angle * t) + axis * std::sin(angle * t)) * length;
+  }
+  const float s = std::sin(angle);
+  return (from * std::sin((1.0f - t) * angle) + to * std::sin(t * angle)) / s * length;
 }
 
 glm::vec3 SnakePoint::KeepSpacing(glm::vec3 leader, glm::vec3 self, float spacing) {
