@@ -19,6 +19,7 @@
 #include "platform/mesh_deformer.h"
 #include "platform/rendering.h"
 #include "platform/scene_loading.h"
+#include "tests/support/build_order.h"
 #include "tests/support/code_scene.h"
 #include "tests/support/level_session.h"
 #include "tests/support/temp_dir.h"
@@ -153,7 +154,8 @@ TEST(SkinnedMeshBakerTest, WithoutATargetItDoesNothingWithoutASourceItStillDrive
 
 TEST(SkinnedMeshBakerTest, ThePicnicSnakesDrawnBodySwellsUnderTheBulge) {
   testing_support::TempDir dir;
-  auto session = testing_support::StartLevelSession(3, dir.path + "/data");
+  auto session = testing_support::StartLevelSession(testing_support::BuildIndexOf("picnic"),
+                                                    dir.path + "/data");
   ASSERT_TRUE(session);
   platform::Scene& scene = *platform::SceneManager::Instance().activeScene();
   auto bakers = scene.FindObjectsOfType<SkinnedMeshBaker>();

@@ -29,6 +29,7 @@
 #include "platform/scene_loading.h"
 #include "platform/spline.h"
 #include "platform/time.h"
+#include "tests/support/build_order.h"
 #include "tests/support/level_session.h"
 #include "tests/support/temp_dir.h"
 
@@ -38,8 +39,6 @@ using game::Snake;
 using game::SnakePoint;
 using platform::AnimationCurve;
 using testing_support::TempDir;
-
-constexpr int kPicnic = 3;
 
 class PicnicSnakeTest : public ::testing::Test {
  protected:
@@ -51,7 +50,7 @@ class PicnicSnakeTest : public ::testing::Test {
     app::Options options;
     options.inputFile = script;
     options.headless = true;
-    options.scene = kPicnic;
+    options.scene = testing_support::BuildIndexOf("picnic");
     options.dataDir = dir_.path + "/data";
     std::string error;
     int code = 0;
