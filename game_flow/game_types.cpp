@@ -26,6 +26,8 @@
 #include "hole/upgrade_so.h"
 #include "insects/insect_display.h"
 #include "insects/insect_so.h"
+#include "insects/mesh_baker.h"
+#include "insects/skinned_mesh_baker.h"
 #include "insects/snake.h"
 #include "insects/snake_point.h"
 #include "phase_two/end_area.h"
@@ -35,6 +37,7 @@
 #include "phase_two/target_food.h"
 #include "physics_effects/interactable_item.h"
 #include "physics_effects/magnet.h"
+#include "platform/event.h"
 #include "ui/bullet_slider.h"
 #include "ui/canvas_button_binding.h"
 #include "ui/canvas_manager.h"
@@ -81,6 +84,10 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   types.Add<InsectDisplay>();
   types.Add<Snake>();
   types.Add<SnakePoint>();
+  types.Add<SkinnedMeshBaker>();
+  types.Add<MeshBaker>();
+  // The level designer binds the end of the snake's spawn path to this.
+  platform::DesignerMethods::Add<Snake>("AfterSpawnMoveToTarget", &Snake::AfterSpawnMoveToTarget);
   // Phase two.
   types.Add<TargetFood>();
   types.Add<FoodPiece>();

@@ -148,7 +148,10 @@ void ReturnFromBelowWorld(InsectDisplay& insect) {
 }  // namespace
 
 void InsectDisplay::Update() {
-  if (transform().position().y < kBelowWorld) ReturnFromBelowWorld(*this);
+  // A snake segment sunk into the hole is held by it, not lost.
+  const SnakePoint* segment = GetComponent<SnakePoint>();
+  const bool heldByHole = segment && segment->attachedToHole();
+  if (transform().position().y < kBelowWorld && !heldByHole) ReturnFromBelowWorld(*this);
   Animator* a = animator.Get();
   NavMeshAgent* agent = _agent.Get();
   if (!a || !agent) return;

@@ -22,6 +22,7 @@
 #include "hole/on_change_position.h"
 #include "hole/player.h"
 #include "insects/insect_display.h"
+#include "insects/snake_point.h"
 #include "platform/geometry/polygon_collider_2d.h"
 #include "platform/physics.h"
 #include "platform/rendering.h"
@@ -221,6 +222,9 @@ TEST(HoleBounds, ABotsLongPlayLosesNoInsectInAnyLevel) {
         if (frame % 30 != 0) continue;
         for (game::InsectDisplay* insect : insects) {
           if (!insect->gameObject().activeInHierarchy()) continue;
+          // A taken snake's segments sink deep into the hole that holds them.
+          const auto* segment = insect->GetComponent<game::SnakePoint>();
+          if (segment && segment->attachedToHole()) continue;
           const glm::vec3 at = insect->transform().position();
           if (at.y < -5.0f || at.x < l.low.x - 0.5f || at.x > l.high.x + 0.5f ||
               at.z < l.low.y - 0.5f || at.z > l.high.y + 0.5f) {

@@ -99,7 +99,10 @@ TEST_F(ProgramTest, LevelScenesLoadWithTheirInsectsOnTheGround) {
     for (const auto& o : state["objects"]) {
       if (o["tag"] != "Pickable" || !o["activeInHierarchy"].get<bool>()) continue;
       ++insects;
-      EXPECT_NEAR(o["position"][1].get<double>(), 0.0, 0.05) << o.dump();
+      // A snake's segments ride at the height its root wanders at.
+      bool segment = false;
+      for (const auto& c : o["components"]) segment = segment || c["type"] == "SnakePoint";
+      EXPECT_NEAR(o["position"][1].get<double>(), segment ? 0.5 : 0.0, 0.05) << o.dump();
     }
     EXPECT_GE(insects, 4);
   }

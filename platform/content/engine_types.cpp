@@ -1,6 +1,8 @@
 #include "platform/animation/animator.h"
 #include "platform/camera_rig/camera_follow_rig.h"
 #include "platform/content/type_registry.h"
+#include "platform/deform/bulge_deformer.h"
+#include "platform/deform/deformable.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/nav_mesh_surface.h"
@@ -18,6 +20,8 @@
 #include "platform/rendering/mesh_renderer.h"
 #include "platform/rendering/scene_lighting.h"
 #include "platform/rendering/skinned_mesh_renderer.h"
+#include "platform/spline/spline.h"
+#include "platform/spline/spline_follower.h"
 #include "platform/ui/ui_types.h"
 
 namespace platform {
@@ -47,6 +51,11 @@ void RegisterEngineTypes(TypeRegistry& registry) {
   registry.Add<ParticleSystem>();
   registry.Add<Animator>();
   registry.Add<CameraFollowRig>();
+  // Paths and mesh deformation.
+  registry.Add<Spline>();
+  registry.Add<SplineFollower>();
+  registry.Add<Deformable>();
+  registry.Add<BulgeDeformer>();
   // User interface and the joystick.
   RegisterUiTypes(registry);
 }
