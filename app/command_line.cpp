@@ -41,6 +41,13 @@ std::string UsageText() {
          "                               $XDG_DATA_HOME/sinkhole, else\n"
          "                               ~/.local/share/sinkhole)\n"
          "      --dump-state FILE      write the active scene as JSON when the run ends\n"
+         "      --record FILE          write what the player does (with the seed and\n"
+         "                               the saved data it starts from) to FILE, in\n"
+         "                               the window or headless\n"
+         "      --replay FILE          play a recording back headless, frame for\n"
+         "                               frame, from its own seed, scene and saved data\n"
+         "                               (in a scratch folder unless --data-dir names an\n"
+         "                               empty one), for as long as it ran\n"
          "\n"
          "Balance report:\n"
          "      --balance              the bot plays every level headless, --seeds seeds\n"
@@ -100,6 +107,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     return result;
   };
   std::string balanceOnly;  // the last option that means something to --balance alone
+  bool seedGiven = false;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     // An option never takes the next option as its value: `--seconds --frames 3` is a
@@ -141,6 +149,7 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
       if (!value(v)) return fail("--seed needs a number");
       if (!ParseNumber(v, n)) return fail("--seed: '" + v + "' is not a whole number >= 0");
       o.seed = n;
+      seedGiven = true;
     } else if (a == "--scene") {
       int n = 0;
       if (!value(v)) return fail("--scene needs a build index");
@@ -181,6 +190,12 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     } else if (a == "--dump-state") {
       if (!value(v)) return fail("--dump-state needs a file");
       o.dumpState = v;
+    } else if (a == "--record") {
+      if (!value(v)) return fail("--record needs a file");
+      o.recordFile = v;
+    } else if (a == "--replay") {
+      if (!value(v)) return fail("--replay needs a recording made by --record");
+      o.replayFile = v;
     } else if (a == "--balance") {
       o.balance = true;
     } else if (a == "--levels" || a == "--seeds" || a == "--jobs") {
@@ -208,6 +223,20 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
   if (o.botUpgrades && !o.autoplay) return fail("--bot-upgrades needs --autoplay");
   if (o.screenshot && o.headless)
     return fail("--screenshot draws in a window; it excludes --headless");
+  if (o.replayFile) {
+    if (!o.headless) return fail("--replay plays headless: add --headless");
+    for (const auto& [given, name] : {std::pair{o.autoplay, "--autoplay"},
+                                      {o.inputFile.has_value(), "--input"},
+                                      {o.scene.has_value(), "--scene"},
+                                      {seedGiven, "--seed"},
+                                      {o.recordFile.has_value(), "--record"}}) {
+      if (given)
+        return fail(std::string("--replay plays what the recording holds; it excludes ") + name);
+    }
+  }
+  if (o.recordFile && (o.balance || o.fixture))
+    return fail(std::string("--record records a game session; it excludes ") +
+                (o.balance ? "--balance" : "--fixture"));
   return result;
 }
 

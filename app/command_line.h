@@ -34,6 +34,8 @@ struct Options {
   bool checkContent = false;              // --check-content [DIR]: validate and exit
   std::optional<std::string> describe;    // --describe TYPE: list a type's fields and exit
   std::optional<std::string> dumpState;   // --dump-state FILE: the active scene when the run ends
+  std::optional<std::string> recordFile;  // --record FILE: write the session as a recording
+  std::optional<std::string> replayFile;  // --replay FILE: play a recording back, headless
   // --balance: the bot plays every level, some seeds, once per upgrade policy (balance_command.h).
   bool balance = false;
   std::optional<int> balanceLevels;     // --levels N: only the first N levels

@@ -122,6 +122,13 @@ std::unique_ptr<GameSession> GameSession::Create(const Options& options, std::st
   }
   auto& scenes = platform::SceneManager::Instance();
   scenes.SetBuildList(WithSceneSetUp(std::move(build), std::move(extras.sceneFill)));
+  if (extras.beforeFirstScene) {
+    if (std::string refused = extras.beforeFirstScene(*self); !refused.empty()) {
+      error = refused;
+      exitCode = 2;
+      return nullptr;
+    }
+  }
   int first = options.scene.value_or(0);
   if (first >= scenes.sceneCountInBuildSettings()) {
     error = "sinkhole: --scene " + std::to_string(first) + ": the build has " +

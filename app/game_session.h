@@ -18,6 +18,8 @@
 
 namespace app {
 
+class GameSession;
+
 // What a driver adds to a session.
 struct SessionExtras {
   // Scenes to run instead of the content's build list (tests, the renderer's fixture scenes).
@@ -27,6 +29,10 @@ struct SessionExtras {
   // Adds to every scene after its own objects are read, before they wake and before its
   // navigation mesh is built (the benchmarks fill a level with a crowd this way).
   std::function<void(platform::Scene&)> sceneFill;
+  // Runs once the saved data is open and the build list is known, before the first scene loads
+  // (a recorder notes the saved data the session starts from, a replay puts back the recorded
+  // one). A line it returns refuses the session, as bad input.
+  std::function<std::string(GameSession&)> beforeFirstScene;
 };
 
 class GameSession {

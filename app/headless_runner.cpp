@@ -6,20 +6,21 @@
 #include "app/autoplay_bot.h"
 #include "app/content_commands.h"
 #include "app/game_session.h"
+#include "app/input_recorder.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
 #include "platform/ui.h"
 
 namespace app {
 
-int RunHeadless(const Options& options) {
+int RunHeadless(const Options& options, SessionExtras extras,
+                const std::function<void()>& afterFrame) {
   if (!options.seconds && !options.frames && !options.autoplay) {
     std::fprintf(stderr, "sinkhole: --headless needs --seconds, --frames or --autoplay\n");
     return 2;
   }
   std::string error;
   int exitCode = 1;
-  SessionExtras extras;
   std::unique_ptr<AutoplayBot> bot;
   if (options.autoplay) {
     bot = std::make_unique<AutoplayBot>(
@@ -28,7 +29,19 @@ int RunHeadless(const Options& options) {
           std::fprintf(stderr, "%s\n", report.Line().c_str());
         },
         options.botUpgrades.value_or(UpgradePolicy::Cheapest));
-    extras.inputSource = [&bot](platform::InputState& input) { bot->Feed(input); };
+    extras.inputSource = [&bot,
+                          inner = std::move(extras.inputSource)](platform::InputState& input) {
+      if (inner) inner(input);
+      bot->Feed(input);
+    };
+  }
+  InputRecorder recorder;
+  if (options.recordFile) {
+    if (!recorder.Open(*options.recordFile, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    recorder.Attach(extras, options);
   }
   std::unique_ptr<GameSession> session =
       GameSession::Create(options, error, exitCode, std::move(extras));
@@ -50,10 +63,15 @@ int RunHeadless(const Options& options) {
       std::fprintf(stderr, "%s\n", failure->c_str());
       return 1;
     }
+    if (afterFrame) afterFrame();
   }
   // A level still being played when the run stops is reported as it stands.
   if (bot) bot->Finish();
   std::fflush(stdout);
+  if (!recorder.Finish(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    return 1;
+  }
   if (options.dumpState) {
     const platform::Scene* scene = platform::SceneManager::Instance().activeScene();
     if (scene && !WriteStateDump(*options.dumpState, *scene, session->content(), error)) {

@@ -9,6 +9,7 @@
 #include "app/game_session.h"
 #include "app/headless_runner.h"
 #include "app/prefs_command.h"
+#include "app/replay_runner.h"
 #include "app/window.h"
 #include "app/window_runner.h"
 #include "platform/prefs.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv) {
   if (options.checkContent) return app::CheckContentCommand(options);
   if (options.describe) return app::DescribeCommand(options);
   if (options.balance) return app::BalanceCommand(options);
+  if (options.replayFile) return app::RunReplay(options);
   if (options.headless) return app::RunHeadless(options);
   if (!app::DisplayAvailable()) {
     if (options.screenshot) {

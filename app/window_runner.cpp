@@ -13,6 +13,7 @@
 #include "app/content_commands.h"
 #include "app/frame_pacer.h"
 #include "app/game_session.h"
+#include "app/input_recorder.h"
 #include "app/render_fixtures.h"
 #include "app/renderer.h"
 #include "app/screenshot.h"
@@ -96,6 +97,16 @@ int RunWindow(const Options& options) {
     window.ApplyInput(input);
     if (bot) bot->Feed(input);
   };
+  // The window's own events are recorded as the game frame that applied them saw them.
+  InputRecorder recorder;
+  if (options.recordFile) {
+    if (!recorder.Open(*options.recordFile, error)) {
+      std::fprintf(stderr, "%s\n", error.c_str());
+      return 1;
+    }
+    recorder.SetDrawn();
+    recorder.Attach(extras, options);
+  }
   Options sessionOptions = options;
   if (fixture) sessionOptions.scene = *fixture;
   std::unique_ptr<GameSession> session =
@@ -165,6 +176,7 @@ int RunWindow(const Options& options) {
     }
     if (result != 0) break;
     draw();
+    recorder.Drawn();
     if (screenshot && frame == frames) {
       glm::ivec2 size = window.drawableSize();
       if (!WritePng(*options.screenshot, size.x, size.y, ReadFramebuffer(size.x, size.y), error)) {
@@ -185,6 +197,10 @@ int RunWindow(const Options& options) {
     result = 2;
   }
   std::fflush(stdout);
+  if (!recorder.Finish(error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    if (result == 0) result = 1;
+  }
   if (result == 0 && options.dumpState) {
     if (const platform::Scene* scene = platform::SceneManager::Instance().activeScene()) {
       if (!WriteStateDump(*options.dumpState, *scene, session->content(), error)) {

@@ -262,11 +262,12 @@ TEST(InputScriptParseTest, BadLinesGiveOneErrorWithFileAndLine) {
       {R"({"key": "K"})", R"(s.jsonl:1: missing "t" (game time in seconds))"},
       {R"({"t": "1", "key": "K"})", R"(s.jsonl:1: "t" must be a number of seconds)"},
       {R"({"t": -0.5, "key": "K"})", R"(s.jsonl:1: "t" must not be negative)"},
-      {R"({"t": 1})", R"(s.jsonl:1: needs one of "key", "pointer", "tap", "mouse")"},
+      {R"({"t": 1})",
+       R"(s.jsonl:1: needs one of "key", "pointer", "tap", "mouse", "keyDown", "keyUp", "mouseDown", "mouseUp")"},
       {R"({"t": 1, "jump": "K"})", R"(s.jsonl:1: unknown field "jump")"},
       {R"({"t": 1, "key": "K", "frame": 3})", R"(s.jsonl:1: unknown field "frame")"},
       {R"({"t": 1, "key": "K", "tap": "X"})",
-       R"(s.jsonl:1: more than one of "key", "pointer", "tap", "mouse")"},
+       R"(s.jsonl:1: more than one of "key", "pointer", "tap", "mouse", "keyDown", "keyUp", "mouseDown", "mouseUp")"},
       {R"({"t": 1, "key": 5})", R"(s.jsonl:1: "key" must be a key name)"},
       {R"({"t": 1, "key": "Shift"})", R"(s.jsonl:1: unknown key "Shift")"},
       {R"({"t": 1, "key": "K", "frames": 0})",
@@ -291,6 +292,12 @@ TEST(InputScriptParseTest, BadLinesGiveOneErrorWithFileAndLine) {
       {R"({"t": 1, "tap": 3})", R"(s.jsonl:1: "tap" must name a UI object)"},
       {R"({"t": 1, "mouse": "left"})",
        R"(s.jsonl:1: "mouse" must be "secondary" or "middle", not "left")"},
+      {R"({"t": 1, "keyDown": "Shift"})", R"(s.jsonl:1: unknown key "Shift")"},
+      {R"({"t": 1, "keyUp": 7})", R"(s.jsonl:1: "keyUp" must be a key name)"},
+      {R"({"t": 1, "keyDown": "K", "frames": 2})",
+       R"(s.jsonl:1: "frames" does not go with "keyDown")"},
+      {R"({"t": 1, "mouseUp": "primary"})",
+       R"(s.jsonl:1: "mouseUp" must be "secondary" or "middle", not "primary")"},
   };
   for (const Case& c : cases) {
     const InputScriptParse parsed = InputScript::Parse(c.line, "s.jsonl");
@@ -315,8 +322,10 @@ TEST(InputScriptParseTest, LoadReadsAFileAndNamesItInErrors) {
   ASSERT_NE(file, nullptr);
   std::fputs("{\"t\": 0, \"key\": \"K\"}\n{\"t\": 1}\n", file);
   std::fclose(file);
-  EXPECT_EQ(InputScript::Load(path).error,
-            path + R"(:2: needs one of "key", "pointer", "tap", "mouse")");
+  EXPECT_EQ(
+      InputScript::Load(path).error,
+      path +
+          R"(:2: needs one of "key", "pointer", "tap", "mouse", "keyDown", "keyUp", "mouseDown", "mouseUp")");
   std::remove(path.c_str());
 
   const InputScriptParse missing = InputScript::Load(path);
@@ -475,6 +484,36 @@ TEST(InputScriptApplyTest, MouseClickPressesForOneFrame) {
   EXPECT_TRUE(first.GetMouseButtonDown(kSecondaryButton));
   EXPECT_FALSE(first.GetMouseButton(kPrimaryButton));
   EXPECT_TRUE(run.Step().GetMouseButtonUp(kSecondaryButton));
+}
+
+// The explicit presses and releases a recording is written in: held until let go, and a press
+// and a release at one time both land in that frame, in file order, whichever way round.
+TEST(InputScriptApplyTest, ExplicitPressesHoldUntilTheirReleaseAndShareAFrameInFileOrder) {
+  ScriptRun run(
+      "{\"t\": 0, \"keyDown\": \"M\"}\n"
+      "{\"t\": 0, \"mouseDown\": \"middle\"}\n"
+      "{\"t\": 0.05, \"keyUp\": \"M\"}\n"
+      "{\"t\": 0.05, \"keyDown\": \"M\"}\n"
+      "{\"t\": 0.1, \"keyUp\": \"M\"}\n"
+      "{\"t\": 0.1, \"mouseUp\": \"middle\"}\n"
+      "{\"t\": 0.1, \"keyDown\": \"Q\"}\n"
+      "{\"t\": 0.1, \"keyUp\": \"Q\"}\n");
+  const InputState& first = run.Step();
+  EXPECT_TRUE(first.GetKeyDown(Key::M));
+  EXPECT_TRUE(first.GetMouseButtonDown(kMiddleButton));
+  run.Step();
+  EXPECT_TRUE(run.state().GetKey(Key::M));  // no release of its own after a frame
+  const InputState& third = run.Step();     // t = 0.05: up, then down again
+  EXPECT_EQ(third.KeyEdges(Key::M).held, true);
+  EXPECT_TRUE(third.GetKeyUp(Key::M) && third.GetKeyDown(Key::M));
+  run.Step();
+  run.Step();
+  const InputState& sixth = run.Step();  // t = 0.1
+  EXPECT_FALSE(sixth.KeyEdges(Key::M).held);
+  EXPECT_TRUE(sixth.GetMouseButtonUp(kMiddleButton));
+  EXPECT_TRUE(sixth.GetKeyDown(Key::Q) && sixth.GetKeyUp(Key::Q));
+  EXPECT_FALSE(sixth.KeyEdges(Key::Q).held);
+  EXPECT_TRUE(run.script().finished());
 }
 
 }  // namespace

@@ -26,8 +26,10 @@ constexpr std::size_t kMaxFileBytes = std::size_t(16) << 20;
 constexpr std::size_t kMaxEvents = 1'000'000;
 constexpr double kMaxCoordinate = 100'000.0;
 
-constexpr std::string_view kVerbs[] = {"key", "pointer", "tap", "mouse"};
-constexpr std::string_view kVerbList = R"("key", "pointer", "tap", "mouse")";
+constexpr std::string_view kVerbs[] = {"key",     "pointer", "tap",       "mouse",
+                                       "keyDown", "keyUp",   "mouseDown", "mouseUp"};
+constexpr std::string_view kVerbList =
+    R"("key", "pointer", "tap", "mouse", "keyDown", "keyUp", "mouseDown", "mouseUp")";
 
 InputScript::TapResolver& TapResolverSlot() {
   static InputScript::TapResolver resolver;
@@ -35,8 +37,8 @@ InputScript::TapResolver& TapResolverSlot() {
 }
 
 bool IsKnownField(std::string_view name) {
-  for (std::string_view known :
-       {"t", "key", "frames", "seconds", "pointer", "x", "y", "tap", "mouse"}) {
+  for (std::string_view known : {"t", "key", "frames", "seconds", "pointer", "x", "y", "tap",
+                                 "mouse", "keyDown", "keyUp", "mouseDown", "mouseUp"}) {
     if (name == known) return true;
   }
   return false;
@@ -208,7 +210,23 @@ std::string InputScript::AddLine(std::string_view line, int lineNumber) {
   }
 
   const json& value = object[std::string(verb)];
-  if (verb == "key") {
+  if (verb == "keyDown" || verb == "keyUp") {
+    event.action = verb == "keyDown" ? Action::KeyDown : Action::KeyUp;
+    if (!value.is_string()) return fail(Quoted(verb) + " must be a key name");
+    const auto key = KeyFromName(value.get<std::string>());
+    if (!key) return fail("unknown key " + value.dump());
+    event.key = *key;
+  } else if (verb == "mouseDown" || verb == "mouseUp") {
+    event.action = verb == "mouseDown" ? Action::MouseDown : Action::MouseUp;
+    const std::string button = value.is_string() ? value.get<std::string>() : "";
+    if (button == "secondary") {
+      event.button = kSecondaryButton;
+    } else if (button == "middle") {
+      event.button = kMiddleButton;
+    } else {
+      return fail(Quoted(verb) + R"( must be "secondary" or "middle", not )" + value.dump());
+    }
+  } else if (verb == "key") {
     event.action = Action::Key;
     if (!value.is_string()) return fail(R"("key" must be a key name)");
     const auto key = KeyFromName(value.get<std::string>());
@@ -352,6 +370,22 @@ void InputScript::Fire(const Event& event, InputState& state) {
       pending_.push_back(release);
       break;
     }
+    case Action::KeyDown:
+      DropPending(Pending::Kind::Key, event.key, 0);
+      state.PressKey(event.key);
+      break;
+    case Action::KeyUp:
+      DropPending(Pending::Kind::Key, event.key, 0);
+      state.ReleaseKey(event.key);
+      break;
+    case Action::MouseDown:
+      DropPending(Pending::Kind::Button, Key::A, event.button);
+      state.PressButton(event.button);
+      break;
+    case Action::MouseUp:
+      DropPending(Pending::Kind::Button, Key::A, event.button);
+      state.ReleaseButton(event.button);
+      break;
     case Action::Mouse: {
       state.PressButton(event.button);
       Pending release;
@@ -362,6 +396,12 @@ void InputScript::Fire(const Event& event, InputState& state) {
       break;
     }
   }
+}
+
+void InputScript::DropPending(Pending::Kind kind, Key key, int button) {
+  std::erase_if(pending_, [&](const Pending& p) {
+    return p.kind == kind && (kind == Pending::Kind::Key ? p.key == key : p.button == button);
+  });
 }
 
 void InputScript::HoldKey(const Event& event, InputState& state) {

@@ -10,6 +10,9 @@
 //   {"t": 3.0, "pointer": "up"}                         "x", "y" optional: move there, then up
 //   {"t": 0.2, "tap": "StartButton"}                    down and up on a named UI object's centre
 //   {"t": 4.0, "mouse": "secondary"}                    click "secondary" or "middle"
+//   {"t": 5.0, "keyDown": "M"}                          press M and hold it until...
+//   {"t": 5.5, "keyUp": "M"}                            ...it is let go ("mouseDown" and
+//                                                       "mouseUp" do the same for a button)
 //
 // Blank lines and lines starting with // are skipped. Any other line that does not read as one of
 // the above is an error "FILE:LINE: message", and the script is refused as a whole. So is a line
@@ -30,7 +33,9 @@
 // summed from many frame times (thirty frames of 1/60 s land a hair below 0.5).
 //
 // Pressing a key the script already holds is no new press; it keeps the key held until the later
-// of the two releases.
+// of the two releases. "keyDown" and "mouseDown" hold until their "keyUp" and "mouseUp", which let
+// go at once whatever held the key or button; a press and a release at the same time both happen
+// in that frame, in file order. These are what a recording (--record) is written in.
 
 #include <cstdint>
 #include <functional>
@@ -73,7 +78,18 @@ class InputScript {
   std::size_t eventCount() const { return events_.size(); }
 
  private:
-  enum class Action { Key, PointerDown, PointerMove, PointerUp, Tap, Mouse };
+  enum class Action {
+    Key,
+    PointerDown,
+    PointerMove,
+    PointerUp,
+    Tap,
+    Mouse,
+    KeyDown,
+    KeyUp,
+    MouseDown,
+    MouseUp
+  };
 
   struct Event {
     double t = 0.0;
@@ -105,6 +121,8 @@ class InputScript {
   void Finish();
   void Fire(const Event& event, InputState& state);
   void HoldKey(const Event& event, InputState& state);
+  // Forgets the script's own release of a key or button that an explicit press or release took.
+  void DropPending(Pending::Kind kind, Key key, int button);
 
   std::string file_;
   std::vector<Event> events_;  // sorted by time, stable

@@ -58,6 +58,18 @@ void InputState::ReleaseAll() {
   for (auto& button : buttons_) button.Release();
 }
 
+InputState::Edges InputState::KeyEdges(Key key) const {
+  if (!(key < Key::Count)) return {};
+  const Switch& k = keys_[static_cast<std::size_t>(key)];
+  return {k.held, k.down, k.up};
+}
+
+InputState::Edges InputState::ButtonEdges(int button) const {
+  if (!ValidButton(button)) return {};
+  const Switch& b = buttons_[button];
+  return {b.held, b.down, b.up};
+}
+
 bool InputState::GetKey(Key key) const {
   return key < Key::Count && keys_[static_cast<std::size_t>(key)].Reads();
 }

@@ -57,6 +57,17 @@ class InputState {
   // The primary pointer's last known position; it stays where the pointer was last seen.
   glm::vec2 mousePosition() const { return pointer_; }
 
+  // One key or button as it stands: held now, and the edges seen since BeginFrame. "held" is
+  // apart from "down": a press and a release within the frame read down and up, held no more.
+  // For a recorder that must rebuild the frame exactly; the game reads the calls above.
+  struct Edges {
+    bool held = false;
+    bool down = false;
+    bool up = false;
+  };
+  Edges KeyEdges(Key key) const;
+  Edges ButtonEdges(int button) const;
+
   // 1 while the primary pointer is held, else 0: one finger is all the game follows.
   int touchCount() const { return GetMouseButton(kPrimaryButton) ? 1 : 0; }
 
