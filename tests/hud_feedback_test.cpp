@@ -114,7 +114,7 @@ TEST(HudFeedback, TouchingAnInsectTooBigForTheHoleSaysGrowBiggerFirst) {
   EXPECT_GT(warning->transform().localScale().x, 0.5f);
   // Rubbing along it does not restart the warning every frame; it ends and can come again.
   l.hole->onChangePosition->OnTriggerEnter(*body);
-  l.Frames(60);
+  l.Frames(75);
   EXPECT_EQ(warning->transform().localScale(), glm::vec3(0.0f));
   l.hole->onChangePosition->OnTriggerEnter(*body);
   l.Frames(20);

@@ -161,6 +161,7 @@ platform::Routine CanvasManager::ShowSizeUpScale() {
     return true;
   };
   if (gone()) co_return;
+  HideWarning();
   headlines.Show(ticket, *label);
   co_await Tweens::Scale(label->transform(), glm::vec3(2.0f), 0.5f)
       .From(glm::vec3(0.0f))
@@ -188,6 +189,7 @@ platform::Routine CanvasManager::TimeIsUp() {
   // The end of the countdown takes the screen from whatever shows or waits: the banner up, its
   // stay and its way out, then the call to fire.
   headlines.Preempt(kTimeIsUpSeconds);
+  HideWarning();
   if (banner) {
     LevelDisplay* level = LevelDisplay::instance.Get();
     const bool cleared =
@@ -252,10 +254,20 @@ void CanvasManager::NotEnoughSizeText() {
 
 void CanvasManager::WarnHoleTooSmall() {
   GameObject* warning = notEnoughSizeText.Get();
-  if (!warning || headlines.busy()) return;
-  headlines.Book(kTooSmallSeconds);
+  const double now = platform::Time::timeAsDouble();
+  // A hint, not news: it never holds up a headline, shows only while none is up, and a hole that
+  // rubs along a big insect does not restart it every frame.
+  if (!warning || headlines.busy() || now < warningUntil_) return;
+  warningUntil_ = now + kTooSmallSeconds + 0.5;
   Tweens::KillTweensOf(warning->transform());
   NotEnoughSizeText();
+}
+
+void CanvasManager::HideWarning() {
+  if (GameObject* warning = notEnoughSizeText.Get()) {
+    Tweens::KillTweensOf(warning->transform());
+    warning->transform().SetLocalScale(glm::vec3(0.0f));
+  }
 }
 
 void CanvasManager::LevelCompleteUi(bool isLevelCompleted) {

@@ -97,8 +97,9 @@ class CanvasManager : public platform::Component {
   void SecondStage();
   // Pops, shakes and hides the warning that the hole is too small.
   void NotEnoughSizeText();
-  // The hole touched an insect too big for it: the warning, when no other headline shows and the
-  // last warning is over (the hole may rub along a big insect for many frames).
+  // The hole touched an insect too big for it: the warning, when no headline shows and the last
+  // warning is over (the hole may rub along a big insect for many frames); a headline that comes
+  // hides it.
   void WarnHoleTooSmall();
   // Opens the level-end screen in its win or loss shape and does the level end's bookkeeping:
   // the first-game flag, the attempt count, the best score (cleared by a win).
@@ -118,6 +119,10 @@ class CanvasManager : public platform::Component {
   platform::Tween moneyShake_;
   // The reward of a level without a coin burst has been paid.
   bool rewardClaimed_ = false;
+  // The too-small hint is not shown again before this game time.
+  double warningUntil_ = 0.0;
+  // The too-small hint makes way for a headline at once.
+  void HideWarning();
   std::string fillValueScratch_;
 };
 
