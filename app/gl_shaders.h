@@ -227,7 +227,8 @@ inline constexpr const char* kUiVertex = R"(#version 330 core
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
-layout(location = 3) in vec4 aFill;  // x: radial amount (or -1), y: start angle, z: direction
+// x: radial amount (or -1), y: start angle (text: the distance field's edge), z: direction
+layout(location = 3) in vec4 aFill;
 uniform mat4 uTransform;
 out vec2 vUv;
 out vec4 vColour;
@@ -255,7 +256,12 @@ void main() {
     if (swept > vFill.x * 6.28318530718) discard;
   }
   vec4 t = texture(uTexture, vUv);
-  if (uKind == 1) t = vec4(1.0, 1.0, 1.0, t.r);
+  if (uKind == 1) {
+    // Text: the texture is a distance field and vFill.y the edge to draw, smoothed over about
+    // one pixel of the screen.
+    float w = max(fwidth(t.r) * 0.75, 0.004);
+    t = vec4(1.0, 1.0, 1.0, smoothstep(vFill.y - w, vFill.y + w, t.r));
+  }
   fragColour = t * vColour;
   if (fragColour.a <= 0.002) discard;
 }

@@ -21,7 +21,7 @@ GlUiPainter::~GlUiPainter() {
 bool GlUiPainter::Init(std::string& error) {
   if (!program_.Build("ui", shaders::kUiVertex, shaders::kUiFragment, error)) return false;
   std::string fontError;
-  fontLoaded_ = font_.Load(GlFont::kDefaultPath, fontError);
+  fontLoaded_ = font_.Load(fontError);
   // Without the font the UI still draws its images; text is left out, and said once.
   if (!fontLoaded_) std::fprintf(stderr, "sinkhole: %s; text is not drawn\n", fontError.c_str());
   glGenVertexArrays(1, &vao_);
@@ -89,12 +89,54 @@ void GlUiPainter::Flush() {
   vertices_.clear();
 }
 
+// One rectangle of a box, given in box units, with its texture coordinates.
+void GlUiPainter::AddRect(const platform::UiBox& box, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0,
+                          glm::vec2 uv1, glm::vec4 colour, glm::vec4 fill) {
+  if (p1.x <= p0.x || p1.y <= p0.y) return;
+  auto at = [&](glm::vec2 p) { return box.origin + box.axisX * p.x + box.axisY * p.y; };
+  Vertex a{at(p0), uv0, colour, fill};
+  Vertex b{at({p1.x, p0.y}), {uv1.x, uv0.y}, colour, fill};
+  Vertex d{at(p1), uv1, colour, fill};
+  Vertex e{at({p0.x, p1.y}), {uv0.x, uv1.y}, colour, fill};
+  vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+}
+
+void GlUiPainter::AddSliced(const platform::UiQuad& q, glm::vec4 colour) {
+  glm::vec2 size = q.box.size;
+  glm::vec2 start(0.0f);
+  if (q.filled) {
+    // The fill shortens the bar from its far end; the ends keep their shape.
+    const float a = std::clamp(q.fillAmount, 0.0f, 1.0f);
+    if (a <= 0) return;
+    const int axis = q.fillMethod == platform::FillMethod::Vertical ? 1 : 0;
+    const float full = size[axis];
+    size[axis] = full * a;
+    if (q.fillOrigin == 1) start[axis] = full - size[axis];
+  }
+  const float border = std::min(q.sliceBorder, 0.5f * std::min(size.x, size.y));
+  const float xs[4] = {start.x, start.x + border, start.x + size.x - border, start.x + size.x};
+  const float ys[4] = {start.y, start.y + border, start.y + size.y - border, start.y + size.y};
+  const float us[4] = {0.0f, q.sliceUv, 1.0f - q.sliceUv, 1.0f};
+  const glm::vec4 fill(-1.0f, 0.0f, 1.0f, 0.0f);
+  for (int j = 0; j < 3; ++j) {
+    for (int i = 0; i < 3; ++i) {
+      AddRect(q.box, {xs[i], ys[j]}, {xs[i + 1], ys[j + 1]}, {us[i], us[j]}, {us[i + 1], us[j + 1]},
+              colour, fill);
+    }
+  }
+}
+
 void GlUiPainter::AddQuad(const platform::UiQuad& q) {
   GLuint tex = SpriteTexture(q.sprite);
   if (tex != batchTexture_ || batchKind_ != 0) {
     Flush();
     batchTexture_ = tex;
     batchKind_ = 0;
+  }
+  glm::vec4 c = q.colour.ToVec4();
+  if (q.sliceBorder > 0.0f) {
+    AddSliced(q, c);
+    return;
   }
   float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
   glm::vec4 fill(-1.0f, 0.0f, 1.0f, 0.0f);
@@ -123,12 +165,8 @@ void GlUiPainter::AddQuad(const platform::UiQuad& q) {
       }
     }
   }
-  glm::vec4 c = q.colour.ToVec4();
-  Vertex a{q.box.Point(u0, v0), {u0, v0}, c, fill};
-  Vertex b{q.box.Point(u1, v0), {u1, v0}, c, fill};
-  Vertex d{q.box.Point(u1, v1), {u1, v1}, c, fill};
-  Vertex e{q.box.Point(u0, v1), {u0, v1}, c, fill};
-  vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+  AddRect(q.box, q.box.size * glm::vec2(u0, v0), q.box.size * glm::vec2(u1, v1), {u0, v0}, {u1, v1},
+          c, fill);
 }
 
 void GlUiPainter::AddText(const platform::UiTextRun& t) {
@@ -138,23 +176,23 @@ void GlUiPainter::AddText(const platform::UiTextRun& t) {
     batchTexture_ = font_.texture();
     batchKind_ = 1;
   }
-  font_.Layout(t, glyphs_);
-  glm::vec4 fill(-1.0f, 0.0f, 1.0f, 0.0f);
-  auto emit = [&](glm::vec4 c, glm::vec2 shift) {
-    auto at = [&](glm::vec2 p) {
-      p += shift;
-      return t.box.origin + t.box.axisX * p.x + t.box.axisY * p.y;
-    };
-    for (const GlFont::Glyph& g : glyphs_) {
-      Vertex a{at(g.p0), g.uv0, c, fill};
-      Vertex b{at({g.p1.x, g.p0.y}), {g.uv1.x, g.uv0.y}, c, fill};
-      Vertex d{at(g.p1), g.uv1, c, fill};
-      Vertex e{at({g.p0.x, g.p1.y}), {g.uv0.x, g.uv1.y}, c, fill};
-      vertices_.insert(vertices_.end(), {a, b, d, a, d, e});
+  const platform::UiFont& face = *font_.face();
+  face.Layout(t, glyphs_);
+  // Edges in the distance field's 0..1 scale: 0.5 is the letters' own; an outline moves it out,
+  // as far as the field's padding reaches.
+  float outline = 0.0f;
+  if (t.outline.a > 0.0f && t.outlineWidth > 0.0f) {
+    outline = std::min(t.outlineWidth * face.SdfBytesPerUnit(t.fontSize) / 255.0f, 0.42f);
+  }
+  auto emit = [&](glm::vec4 c, glm::vec2 shift, float edge) {
+    const glm::vec4 fill(-1.0f, edge, 0.0f, 0.0f);
+    for (const platform::UiFont::Glyph& g : glyphs_) {
+      AddRect(t.box, g.quadMin + shift, g.quadMax + shift, g.uvMin, g.uvMax, c, fill);
     }
   };
-  if (t.shadow.a > 0.0f) emit(t.shadow.ToVec4(), t.shadowOffset);
-  emit(t.colour.ToVec4(), glm::vec2(0.0f));
+  if (t.shadow.a > 0.0f) emit(t.shadow.ToVec4(), t.shadowOffset, 0.5f - outline);
+  if (outline > 0.0f) emit(t.outline.ToVec4(), glm::vec2(0.0f), 0.5f - outline);
+  emit(t.colour.ToVec4(), glm::vec2(0.0f), 0.5f);
 }
 
 void GlUiPainter::DrawCanvas(const platform::UiDrawList& list, const platform::UiCanvasDraw& canvas,

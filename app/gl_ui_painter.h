@@ -1,6 +1,7 @@
 #pragma once
-// Draws the canvases of a UI draw list: quads with their sprites (filled ones cut to their fill),
-// and text runs with the baked font, in the list's painter's order.
+// Draws the canvases of a UI draw list: quads with their sprites (filled ones cut to their fill,
+// sliced ones in nine parts), and text runs from the font's distance field with their shadow and
+// outline, in the list's painter's order.
 
 #include <epoxy/gl.h>
 
@@ -48,6 +49,9 @@ class GlUiPainter {
   };
 
   GLuint SpriteTexture(platform::SpriteId sprite);
+  void AddRect(const platform::UiBox& box, glm::vec2 p0, glm::vec2 p1, glm::vec2 uv0, glm::vec2 uv1,
+               glm::vec4 colour, glm::vec4 fill);
+  void AddSliced(const platform::UiQuad& q, glm::vec4 colour);
   void AddQuad(const platform::UiQuad& q);
   void AddText(const platform::UiTextRun& t);
   void Flush();
@@ -59,7 +63,7 @@ class GlUiPainter {
   GLuint white_ = 0;
   std::unordered_map<platform::SpriteId, Texture> textures_;
   std::vector<Vertex> vertices_;
-  std::vector<GlFont::Glyph> glyphs_;
+  std::vector<platform::UiFont::Glyph> glyphs_;
   GLuint batchTexture_ = 0;
   int batchKind_ = 0;
   int drawCalls_ = 0;

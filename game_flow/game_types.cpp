@@ -42,12 +42,15 @@
 #include "ui/canvas_button_binding.h"
 #include "ui/canvas_manager.h"
 #include "ui/coin_explotion.h"
+#include "ui/confetti_burst.h"
+#include "ui/countdown_cue.h"
 #include "ui/hide_on_level_start.h"
 #include "ui/interact_button_binding.h"
 #include "ui/pointer_bob.h"
 #include "ui/pool_object.h"
 #include "ui/power_increase_ui.h"
 #include "ui/score_panel_display.h"
+#include "ui/size_up_celebration.h"
 #include "ui/sound_toggle.h"
 #include "ui/tutorial.h"
 #include "ui/upgrade_button_tutorial.h"
@@ -113,6 +116,9 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   types.Add<PowerIncreaseUi>();
   types.Add<ScorePanelDisplay>();
   types.Add<SoundToggle>();
+  types.Add<CountdownCue>();
+  types.Add<SizeUpCelebration>();
+  types.Add<ConfettiBurst>();
 }
 
 }  // namespace game

@@ -112,17 +112,37 @@ platform::Routine Timer::Counter() {
 
 platform::Routine Timer::HalfTime(float duration) {
   co_await platform::Wait(duration);
-  platform::Text* label = halfTimeText.Get();
+  platform::Weak<platform::Text> label = halfTimeText;
   if (!label) co_return;
+  // A headline of its own: it waits a moment for one on screen (a size-up), gives up when that
+  // would make it late, and leaves when the countdown's end takes the screen.
+  CanvasManager* canvas = CanvasManager::instance.Get();
+  HeadlineQueue::Ticket ticket;
+  if (canvas) {
+    ticket = canvas->headlines.Book(kHalfTimeSeconds, 1.0);
+    if (!ticket.granted()) co_return;
+    if (ticket.wait > 0.0) co_await platform::Wait(ticket.wait);
+  }
+  // Called off (the countdown's end took the screen): the queue has hidden it already.
+  auto gone = [&] {
+    CanvasManager* hud = CanvasManager::instance.Get();
+    return !label || (canvas && hud && !hud->headlines.Current(ticket));
+  };
+  if (gone()) co_return;
   platform::GameObject& cue = label->gameObject();
-  cue.SetActive(true);
+  if (CanvasManager* hud = CanvasManager::instance.Get(); hud && canvas) {
+    hud->headlines.Show(ticket, cue);
+  } else {
+    cue.SetActive(true);
+  }
   platform::Audio::Play(sounds::kHalfTime);
   platform::Transform& t = cue.transform();
-  platform::Tweens::Sequence()
-      .Append(platform::Tweens::Scale(t, glm::vec3(1.0f), 1.0f).From(glm::vec3(0.0f)))
-      .Append(platform::Tweens::ShakePosition(t, 1.0f, 1.0f, 1, 90.0f, false, true,
-                                              platform::ShakeRandomness::Full))
-      .Append(platform::Tweens::Scale(t, glm::vec3(0.0f), 1.0f));
+  co_await platform::Tweens::Scale(t, glm::vec3(1.0f), 1.0f).From(glm::vec3(0.0f));
+  if (gone()) co_return;
+  co_await platform::Tweens::ShakePosition(t, 1.0f, 1.0f, 1, 90.0f, false, true,
+                                           platform::ShakeRandomness::Full);
+  if (gone()) co_return;
+  co_await platform::Tweens::Scale(t, glm::vec3(0.0f), 1.0f);
 }
 
 platform::Routine Timer::LastSeconds(float duration) {

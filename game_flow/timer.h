@@ -51,6 +51,8 @@ class Timer : public platform::Component {
   // time upgrade replace each other instead of piling up.
   void AddTime(float extraTime);
 
+  // The half-time cue's length on the screen: in, a shake, out.
+  static constexpr double kHalfTimeSeconds = 3.0;
   platform::Routine HalfTime(float duration);
   platform::Routine LastSeconds(float duration);
 

@@ -78,6 +78,9 @@ void JoystickController::Update() {
   }
 
   if (Input::GetMouseButton(kPrimaryButton)) {
+    // Control ended under the finger (the time is up, the hole turned launcher): the ring goes,
+    // so it does not sit over the phase-two screen.
+    if (base && base->gameObject().activeSelf() && !Steering()) base->gameObject().SetActive(false);
     const glm::dvec3 drag = Difference(pointer, firstMousePosition);
     deltaMousePosition = ToFloat(drag * double(sensitivity));
     const glm::vec3 knobPosition(KnobOffset(drag, sensitivity, max), 0.0f);

@@ -54,8 +54,8 @@ class JoystickController : public platform::Component {
  private:
   PlayerInput* FindPlayerInput();
   // A finger that goes down while the hole is not the player's to steer (before play, the change
-  // of phase, a finger on a fire button in phase two) shows no ring; a ring already held when
-  // control ends stays with its finger. Without a hole in the scene the ring always shows.
+  // of phase, a finger on a fire button in phase two) shows no ring, and a ring held when control
+  // ends goes. Without a hole in the scene the ring always shows.
   bool Steering() const;
 };
 

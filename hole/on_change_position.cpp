@@ -5,9 +5,12 @@
 #include <limits>
 #include <string>
 
+#include "game_flow/game_manager.h"
+#include "hole/player.h"
 #include "insects/insect_display.h"
 #include "platform/log.h"
 #include "platform/rendering.h"
+#include "ui/canvas_manager.h"
 
 namespace game {
 namespace {
@@ -147,7 +150,16 @@ void OnChangePosition::OnTriggerEnter(platform::Collider& other) {
   // carries the rigid body, and its colliders may sit there or on children of it (the colliders
   // the insect chooses from under colliderParent).
   if (platform::Rigidbody* body = other.attachedRigidbody()) {
-    if (InsectDisplay* insect = body->gameObject().GetComponent<InsectDisplay>()) insect->Fall();
+    if (InsectDisplay* insect = body->gameObject().GetComponent<InsectDisplay>()) {
+      insect->Fall();
+      // One the player steered into but cannot swallow yet is told why it stays on the rim.
+      GameManager* manager = GameManager::instance.Get();
+      Player* hole = manager ? manager->player.Get() : nullptr;
+      if (!insect->isActive && !insect->isBonusPickup && !insect->isPicked && hole &&
+          hole->_canControl) {
+        if (CanvasManager* canvas = CanvasManager::instance.Get()) canvas->WarnHoleTooSmall();
+      }
+    }
   }
   SwitchGround(other, true);
 }

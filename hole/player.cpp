@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "game_flow/event_manager.h"
 #include "game_flow/game_manager.h"
 #include "game_flow/level_display.h"
 #include "game_flow/sound_names.h"
+#include "hole/character_canvas.h"
 #include "hole/on_change_position.h"
 #include "hole/swallow_effect.h"
 #include "hole/upgrade_so.h"
@@ -122,7 +124,10 @@ void Player::PickUp(InsectDisplay& insectDisplay) {
     if (GameObject* text = pool->GetNonActive()) {
       text->SetActive(true);
       if (auto* ui = text->GetComponent<PowerIncreaseUi>()) {
-        ui->SetPowerText(insectDisplay.transform().position() + glm::vec3(0.0f, 1.0f, 0.0f), power);
+        // Over the hole, where the player looks, in the colour of the insect's type.
+        std::optional<platform::Colour> colour;
+        if (type && type->color.a > 0.0f) colour = type->color;
+        ui->SetPowerText(transform().position() + glm::vec3(0.0f, 1.0f, 0.0f), power, colour);
       }
     }
   }
@@ -283,6 +288,12 @@ void Player::SecondPhase() {
   if (LevelDisplay* level = LevelDisplay::instance.Get()) level->collectedInsectCount = count;
   if (CanvasManager* canvas = CanvasManager::instance.Get()) {
     if (GameObject* panel = canvas->gamePanel.Get()) panel->SetActive(false);
+  }
+  // The bar to the next size means nothing to a launcher, and would hang over the fire buttons.
+  if (platform::Image* bar = fillImage.Get()) {
+    if (CharacterCanvas* panel = bar->gameObject().GetComponentInParent<CharacterCanvas>()) {
+      panel->gameObject().SetActive(false);
+    }
   }
   platform::Camera* mainCamera = platform::Camera::main();
   platform::Transform* camera = mainCamera ? &mainCamera->transform() : nullptr;

@@ -12,6 +12,7 @@ void InsectSO::Fields(platform::FieldList<InsectSO>& f) {
   f.Add("sprite", &InsectSO::sprite).OneOf("sprite", &platform::Image::SpriteNames);
   f.Add("outlineSprite", &InsectSO::outlineSprite).OneOf("sprite", &platform::Image::SpriteNames);
   f.Add("blackSprite", &InsectSO::blackSprite).OneOf("sprite", &platform::Image::SpriteNames);
+  f.Add("color", &InsectSO::color);
   f.Add("fireRate", &InsectSO::fireRate).Min(0);
   f.Add("collectedCount", &InsectSO::collectedCount).RunTime();
   f.Add("itemIndex", &InsectSO::itemIndex);

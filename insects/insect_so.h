@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/content.h"
+#include "platform/curve.h"
 
 namespace game {
 
@@ -19,6 +20,8 @@ class InsectSO : public platform::DataAsset {
   std::string sprite;
   std::string outlineSprite;
   std::string blackSprite;
+  // The type's colour on the HUD: its "+power" texts at the hole. Transparent keeps the text's own.
+  platform::Colour color = platform::Colour(0.0f, 0.0f, 0.0f, 0.0f);
   // Cool-down of the type's fire button, seconds.
   float fireRate = 0.0f;
   // Insects of this type inside the hole right now. Lives in the shared record, so it survives

@@ -21,7 +21,7 @@ fail() {
 
 depends=$(dpkg-deb -f "$deb" Depends)
 echo "check-package: $(basename "$deb") depends on: $depends"
-for needed in libsdl2 libsdl2-mixer libbullet fonts-dejavu-core; do
+for needed in libsdl2 libsdl2-mixer libbullet fonts-dejavu-core fonts-comfortaa; do
   [[ $depends == *"$needed"* ]] || fail "Depends has no $needed"
 done
 # The maintainer is the project's setting (SINKHOLE_MAINTAINER_NAME and _EMAIL), never a stand-in.

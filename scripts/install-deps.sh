@@ -13,7 +13,7 @@ packages=(
   libbullet-dev librecast-dev libpolyclipping-dev
   libsqlite3-dev nlohmann-json3-dev libglm-dev
   libsdl2-dev libepoxy-dev libimgui-dev libstb-dev libtweeny-dev libcairo2-dev libfontconfig-dev
-  fonts-dejavu-core xvfb xauth libgl1-mesa-dri mesa-utils
+  fonts-dejavu-core fonts-comfortaa xvfb xauth libgl1-mesa-dri mesa-utils
   clang libclang-rt-14-dev
   help2man dpkg-dev file desktop-file-utils
   libsdl2-mixer-dev python3 appstream

@@ -3,6 +3,8 @@
 # under a virtual X server and Mesa's software renderer. Re-run it whenever the look changes.
 #
 #   scripts/screenshots.sh [BUILD_DIR]     (default: build; build it first, e.g. with make build)
+#   SHOTS=hud HUD_TAG=before scripts/screenshots.sh OLD_BUILD_DIR
+#       only the HUD set (hud-LEVEL-MOMENT-TAG.png), e.g. from an older build for a comparison
 #
 # Each picture is a fresh game on the first level, the garden at build index 2 (its own empty data
 # directory, seed 1), played for a fixed number of frames by scripted input and/or the bot, so a
@@ -37,6 +39,30 @@ shoot() {
   fi
   echo "screenshots: $out/$name.png"
 }
+
+# The HUD at five moments of every level, three levels side by side: the start screen, mid phase
+# one, a size-up (the debug size step, 0.35 s before), the last seconds of the countdown and
+# phase two with the fire buttons.
+hud_level() {
+  local SHOT_SCENE=$1 level=$2 countdown=$3 tag=${HUD_TAG:-after}
+  shoot "hud-$level-start-$tag" 60 ""
+  shoot "hud-$level-phase-one-$tag" 720 "" --autoplay
+  shoot "hud-$level-size-up-$tag" 501 '{"t": 8.0, "mouse": "secondary"}' --autoplay
+  shoot "hud-$level-last-seconds-$tag" $(((countdown - 2) * 60)) "" --autoplay
+  shoot "hud-$level-phase-two-$tag" 1500 '{"t": 20.0, "key": "Q"}' --autoplay
+}
+if [ "${SHOTS:-all}" != all ]; then
+  pids=()
+  # Build indices as content/build.json lists the levels, with each level's countdown.
+  hud_level 2 garden 50 &
+  pids+=($!)
+  hud_level 3 kitchen 55 &
+  pids+=($!)
+  hud_level 1 picnic 60 &
+  pids+=($!)
+  for pid in "${pids[@]}"; do wait "$pid"; done
+  exit 0
+fi
 
 # The level as it opens: the countdown, the progress bar and the start button.
 shoot start 60 ""

@@ -6,13 +6,17 @@
 
 #include <algorithm>
 #include <clocale>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "fixtures/spine/level_fixture.h"
 #include "game_flow/save_keys.h"
+#include "hole/character_canvas.h"
+#include "phase_two/target_food.h"
 #include "platform/prefs.h"
+#include "platform/rendering.h"
 #include "platform/ui.h"
 #include "tests/support/build_order.h"
 #include "tests/support/level_session.h"
@@ -268,12 +272,23 @@ TEST_F(HudTest, SizeUpPopsAndHides) {
   EXPECT_FALSE(hud_.sizeUp->activeSelf());
   EXPECT_EQ(hud_.sizeUp->transform().localScale(), glm::vec3(0.0f));
 
-  // Two in quick succession: the newer one restarts the pop, and the first to finish hides it.
+  // Two in quick succession: the second waits for the first to end, then pops in its turn.
   hole->StartSequence(canvas_->ShowSizeUpScale());
   session_->Seconds(0.2);
   hole->StartSequence(canvas_->ShowSizeUpScale());
-  EXPECT_EQ(hud_.sizeUp->transform().localScale(), glm::vec3(0.0f));
-  session_->Seconds(0.6);
+  EXPECT_GT(hud_.sizeUp->transform().localScale().x, 1.0f) << "the first is not cut short";
+  session_->Seconds(0.55);  // the first is over, the second is popping
+  EXPECT_TRUE(hud_.sizeUp->activeSelf());
+  EXPECT_GT(hud_.sizeUp->transform().localScale().x, 0.5f);
+  session_->Seconds(0.7);
+  EXPECT_FALSE(hud_.sizeUp->activeSelf());
+
+  // One that would wait past its patience behind another headline is dropped.
+  canvas_->headlines.Book(5.0);
+  hole->StartSequence(canvas_->ShowSizeUpScale());
+  session_->Seconds(1.5);
+  EXPECT_FALSE(hud_.sizeUp->activeSelf());
+  session_->Seconds(4.0);
   EXPECT_FALSE(hud_.sizeUp->activeSelf());
 
   // The cue belongs to the hole: a hole switched off leaves the label as it was.
@@ -284,11 +299,12 @@ TEST_F(HudTest, SizeUpPopsAndHides) {
   EXPECT_TRUE(hud_.sizeUp->activeSelf());
 }
 
-TEST_F(HudTest, TimeIsUpBringsTheBannerThenTheHealthBar) {
+TEST_F(HudTest, TimeIsUpBringsTheBannerThenTheCallToFireAndTheHealthBar) {
   Start();
   canvas_->SecondStage();
   EXPECT_TRUE(hud_.banner->activeSelf());
-  EXPECT_TRUE(hud_.secondStage->activeSelf());
+  // One headline at a time: the call to fire waits for the banner to go.
+  EXPECT_FALSE(hud_.secondStage->activeSelf());
   EXPECT_FALSE(hud_.health->activeSelf());
   session_->Seconds(0.55);
   EXPECT_NEAR(hud_.banner->transform().localScale().x, 1.0f, 1e-4f);
@@ -299,8 +315,10 @@ TEST_F(HudTest, TimeIsUpBringsTheBannerThenTheHealthBar) {
   session_->Seconds(1.3);
   EXPECT_LT(hud_.banner->transform().localScale().x, 1.0f);
   EXPECT_EQ(hud_.health->transform().localScale(), glm::vec3(0.0f));
+  EXPECT_FALSE(hud_.secondStage->activeSelf());
   session_->Seconds(1.3);
   EXPECT_EQ(hud_.banner->transform().localScale(), glm::vec3(0.0f));
+  EXPECT_TRUE(hud_.secondStage->activeSelf());
   EXPECT_NEAR(hud_.health->transform().localScale().x, 1.0f, 1e-4f);
   // The banner is left active at scale zero; it is never shown again in the level.
   EXPECT_TRUE(hud_.banner->activeSelf());
@@ -363,24 +381,19 @@ TEST(HudScenes, PhaseOneShowsMoneyLevelAttemptAndTimer) {
   }
 }
 
-// Where a run's letters fall on the canvas, as an axis-aligned box. The advance widths are those
-// of a plain sans-serif a little on the wide side, so the box is, if anything, too large.
+// Where a run's letters fall on the canvas, as an axis-aligned box: the UI font's own glyph
+// boxes, grown by the run's outline, so what is measured is what the window draws.
 struct Ink {
   std::string text;
   glm::vec2 min, max;
 };
 
-float AdvanceShare(char c) {
-  if (c == ' ') return 0.32f;
-  if (c >= 'A' && c <= 'Z') return 0.74f;
-  if (c >= 'a' && c <= 'z') return 0.6f;
-  if (c >= '0' && c <= '9') return 0.64f;
-  return 0.42f;
-}
-
 std::vector<Ink> ShownInk() {
+  const platform::UiFont* font = platform::UiFont::Default();
+  EXPECT_TRUE(font) << "no UI font: scripts/install-deps.sh installs fonts-comfortaa";
   const platform::UiDrawList& list = platform::UiSystem::Instance().BuildDrawList();
   std::vector<Ink> out;
+  if (!font) return out;
   for (const platform::UiCanvasDraw& canvas : list.canvases) {
     if (canvas.worldSpace) continue;
     for (uint32_t i = 0; i < canvas.commandCount; ++i) {
@@ -389,25 +402,8 @@ std::vector<Ink> ShownInk() {
       const platform::UiTextRun& run = list.texts[command.index];
       if (run.text.empty() || run.colour.a <= 0.05f) continue;
       if (glm::length(run.box.axisX) < 0.05f || glm::length(run.box.axisY) < 0.05f) continue;
-      float width = 0.0f;
-      for (char c : run.text) width += AdvanceShare(c) * run.fontSize;
-      // Capitals and digits fill about four fifths of the line's height, centred on it.
-      const float line = run.fontSize;
-      const float height = 0.8f * line;
-      const glm::vec2 size = run.box.size;
-      const int a = static_cast<int>(run.alignment);
-      const float x = a % 3 == 0 ? 0.0f : a % 3 == 1 ? (size.x - width) / 2 : size.x - width;
-      const float y = (a / 3 == 0   ? size.y - line
-                       : a / 3 == 1 ? (size.y - line) / 2
-                                    : 0.0f) +
-                      (line - height) / 2;
-      Ink ink{run.text, glm::vec2(1e9f), glm::vec2(-1e9f)};
-      for (glm::vec2 corner : {glm::vec2(x, y), glm::vec2(x + width, y), glm::vec2(x, y + height),
-                               glm::vec2(x + width, y + height)}) {
-        glm::vec2 p = run.box.origin + run.box.axisX * corner.x + run.box.axisY * corner.y;
-        ink.min = glm::min(ink.min, p);
-        ink.max = glm::max(ink.max, p);
-      }
+      Ink ink{run.text, {}, {}};
+      if (!font->InkBounds(run, ink.min, ink.max)) continue;
       const glm::vec2 screen = list.screenCanvasSize;
       if (ink.max.x <= 0 || ink.max.y <= 0 || ink.min.x >= screen.x || ink.min.y >= screen.y)
         continue;
@@ -417,10 +413,70 @@ std::vector<Ink> ShownInk() {
   return out;
 }
 
-// The moments when the pop-ups of play meet: a power text and the half-time cue while playing,
-// then a size-up with a power text half a second before the countdown ends, the time's-up banner
-// and the phase-two caption, and phase two's first seconds. No two texts shown in the same frame
-// overlap, and none runs off the screen's sides.
+// Reports, once per text, one whose letters leave the canvas on any side.
+void ExpectOnCanvas(const std::vector<Ink>& shown, int frame, std::set<std::string>& reported) {
+  const glm::vec2 screen = platform::UiSystem::Instance().screenCanvasSize();
+  for (const Ink& ink : shown) {
+    const bool inside =
+        ink.min.x >= 0 && ink.max.x <= screen.x && ink.min.y >= 0 && ink.max.y <= screen.y;
+    if (!inside && reported.insert("off:" + ink.text).second) {
+      ADD_FAILURE() << "frame " << frame << ": \"" << ink.text << "\" runs off the screen ("
+                    << ink.min.x << "," << ink.min.y << ".." << ink.max.x << "," << ink.max.y
+                    << ")";
+    }
+  }
+}
+
+// Reports, once per pair, two texts whose letters overlap.
+void ExpectApart(const std::vector<Ink>& shown, int frame, std::set<std::string>& reported) {
+  for (size_t i = 0; i < shown.size(); ++i) {
+    for (size_t j = i + 1; j < shown.size(); ++j) {
+      const Ink& a = shown[i];
+      const Ink& b = shown[j];
+      bool apart =
+          a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
+      if (!apart && reported.insert(a.text + "|" + b.text).second) {
+        ADD_FAILURE() << "frame " << frame << ": \"" << a.text << "\" (" << a.min.x << ","
+                      << a.min.y << ".." << a.max.x << "," << a.max.y << ") overlaps \"" << b.text
+                      << "\" (" << b.min.x << "," << b.min.y << ".." << b.max.x << "," << b.max.y
+                      << ")";
+      }
+    }
+  }
+}
+
+// The screen rectangle the target food covers, from the boxes of its meshes; nothing while the
+// food is not shown.
+std::optional<std::pair<glm::vec2, glm::vec2>> FoodOnScreen() {
+  game::LevelDisplay* level = game::LevelDisplay::instance.Get();
+  game::TargetFood* food = level ? level->target.Get() : nullptr;
+  platform::Camera* camera = platform::Camera::main();
+  if (!food || !camera || !food->gameObject().activeInHierarchy()) return std::nullopt;
+  const glm::vec2 canvas = platform::UiSystem::Instance().screenCanvasSize();
+  glm::vec2 lo(1e30f), hi(-1e30f);
+  for (platform::MeshFilter* filter : food->gameObject().GetComponentsInChildren<platform::MeshFilter>()) {
+    const auto& mesh = filter->sharedMesh();
+    if (!mesh || !filter->gameObject().activeInHierarchy()) continue;
+    const platform::MeshBounds& b = mesh->bounds();
+    const glm::mat4 m = filter->transform().localToWorldMatrix();
+    for (int k = 0; k < 8; ++k) {
+      glm::vec3 corner((k & 1) ? b.max.x : b.min.x, (k & 2) ? b.max.y : b.min.y,
+                       (k & 4) ? b.max.z : b.min.z);
+      glm::vec3 v = camera->WorldToViewportPoint(glm::vec3(m * glm::vec4(corner, 1.0f)));
+      if (v.z <= 0) continue;
+      lo = glm::min(lo, glm::vec2(v) * canvas);
+      hi = glm::max(hi, glm::vec2(v) * canvas);
+    }
+  }
+  if (lo.x > hi.x) return std::nullopt;
+  return std::pair(lo, hi);
+}
+
+// The moments when the pop-ups of play meet, on a countdown of 8 s: power texts and a size-up
+// with its badge, the half-time cue, the last seconds' figures with a pickup among them, the
+// time's-up banner and the call to fire, then phase two with the fire tutorial pointing at the
+// first of several fire buttons. No two texts shown in the same frame overlap, none leaves the
+// screen, the call to fire does not cover the food, and the size bar is gone from the launcher.
 TEST(HudScenes, TextsShownTogetherNeverOverlap) {
   for (int scene : {1, 2, 3}) {
     SCOPED_TRACE(testing::Message() << "scene " << scene);
@@ -428,47 +484,62 @@ TEST(HudScenes, TextsShownTogetherNeverOverlap) {
     auto session = testing_support::StartLevelSession(scene, dir.path, {}, {}, /*headless=*/false);
     ASSERT_TRUE(session);
     for (int i = 0; i < 5; ++i) session->Frame(platform::Time::kHeadlessFrameTime);
-    game::Timer::instance->_remainingDuration = 4;
+    game::Timer::instance->_remainingDuration = 8;
     CanvasManager::instance->StartTheGame();
     game::GameManager& manager = *game::GameManager::instance.Get();
+    // Several types in the hole, so phase two lays out several fire buttons, the first at the
+    // left edge.
+    int held = 2;
+    for (auto& type : manager.insectTypes) {
+      if (type) type->collectedCount = held++;
+    }
+    platform::Text* timerLabel = game::Timer::instance->timerText.Get();
+    bool sawFood = false, timerWentRed = false;
     auto popPower = [&] {
       platform::GameObject* text = manager.powerOnUiPool->GetNonActive();
       ASSERT_TRUE(text);
       text->SetActive(true);
-      text->GetComponent<game::PowerIncreaseUi>()->SetPowerText(glm::vec3(0.0f), 10.25f);
+      text->GetComponent<game::PowerIncreaseUi>()->SetPowerText(
+          manager.player->transform().position(), 10.25f);
     };
     std::set<std::string> seen, reported;
-    for (int frame = 0; frame < 60 * 10; ++frame) {
-      // Two pickups in a row, then two more apart.
-      if (frame == 60 || frame == 61 || frame == 60 * 2 || frame == 60 * 3 + 30) popPower();
-      if (frame == 60 * 3 + 30) manager.player->SizeUp(false, true);
+    for (int frame = 0; frame < 60 * 14; ++frame) {
+      // Two pickups in a row, two more apart, one in the last seconds.
+      if (frame == 60 || frame == 61 || frame == 90 || frame == 60 * 2 || frame == 60 * 6) {
+        popPower();
+      }
+      if (frame == 90) manager.player->SizeUp(false, true);
       session->Frame(platform::Time::kHeadlessFrameTime);
       std::vector<Ink> shown = ShownInk();
-      for (const Ink& ink : shown) {
-        seen.insert(ink.text);
-        if ((ink.min.x < 0 || ink.max.x > 1080) && reported.insert(ink.text).second) {
-          ADD_FAILURE() << "frame " << frame << ": \"" << ink.text << "\" runs off the screen ("
-                        << ink.min.x << ".." << ink.max.x << ")";
-        }
-      }
-      for (size_t i = 0; i < shown.size(); ++i) {
-        for (size_t j = i + 1; j < shown.size(); ++j) {
-          const Ink& a = shown[i];
-          const Ink& b = shown[j];
-          bool apart =
-              a.max.x <= b.min.x || b.max.x <= a.min.x || a.max.y <= b.min.y || b.max.y <= a.min.y;
-          if (!apart && reported.insert(a.text + "|" + b.text).second) {
-            ADD_FAILURE() << "frame " << frame << ": \"" << a.text << "\" (" << a.min.x << ","
-                          << a.min.y << ".." << a.max.x << "," << a.max.y << ") overlaps \""
-                          << b.text << "\" (" << b.min.x << "," << b.min.y << ".." << b.max.x << ","
-                          << b.max.y << ")";
+      for (const Ink& ink : shown) seen.insert(ink.text);
+      ExpectOnCanvas(shown, frame, reported);
+      ExpectApart(shown, frame, reported);
+      // The call to fire is read with the food in view: it must not cover it.
+      if (auto food = FoodOnScreen()) {
+        sawFood = true;
+        for (const Ink& ink : shown) {
+          if (ink.text != "FIRE THE BUGS AT THE FOOD!") continue;
+          bool clear = ink.max.x <= food->first.x || food->second.x <= ink.min.x ||
+                       ink.max.y <= food->first.y || food->second.y <= ink.min.y;
+          if (!clear && reported.insert("food").second) {
+            ADD_FAILURE() << "frame " << frame << ": the call to fire covers the food ("
+                          << food->first.y << ".." << food->second.y << ")";
           }
         }
       }
+      if (timerLabel && timerLabel->color.g < 0.5f && timerLabel->color.r > 0.8f)
+        timerWentRed = true;
     }
     // The moments above did come: every pop-up was on the screen at some point.
-    for (const char* text : {"SIZE UP!", "TIME'S UP!", "FIRE THE BUGS AT THE FOOD!", "+10.25"}) {
+    for (const char* text : {"SIZE UP!", "HALF TIME!", "3", "2", "1", "TIME'S UP!",
+                             "FIRE THE BUGS AT THE FOOD!", "+10.25", "HOLD A BUTTON TO FIRE"}) {
       EXPECT_TRUE(seen.count(text)) << text;
+    }
+    EXPECT_TRUE(sawFood);
+    EXPECT_TRUE(timerWentRed) << "the timer turns red in the last seconds";
+    platform::Scene& scene = *platform::SceneManager::Instance().activeScene();
+    for (auto* bar : scene.FindObjectsOfType<game::CharacterCanvas>(true)) {
+      EXPECT_FALSE(bar->gameObject().activeInHierarchy()) << "the size bar over the launcher";
     }
   }
 }

@@ -479,7 +479,7 @@ TEST(HoleMovement, GlidesAfterReleaseAndStopsExactly) {
   }
 }
 
-TEST(HoleMovement, StopAndSecondPhaseEndTheStepWhileTheJoystickStillShows) {
+TEST(HoleMovement, StopAndSecondPhaseEndTheStepAndHideTheJoystickUnderAHeldFinger) {
   struct Case {
     const char* what;
     std::function<void(Level&)> end;
@@ -506,7 +506,8 @@ TEST(HoleMovement, StopAndSecondPhaseEndTheStepWhileTheJoystickStillShows) {
     s.Move({480, 520});
     s.Frames(3);
     EXPECT_EQ(s.holePosition(), stopped);
-    EXPECT_TRUE(s.l.base->gameObject().activeSelf());
+    // The ring goes with the control, though the finger is still down.
+    EXPECT_FALSE(s.l.base->gameObject().activeSelf());
     ExpectNear(KnobLocal(s.l), {-60, -80, 0}, 1e-3f, "knob still follows");
     EXPECT_GT(glm::length(s.l.player->_movement), 0.0f) << "the vector is still written";
   }

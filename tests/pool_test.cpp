@@ -1,6 +1,6 @@
 // The object pool and the floating power text: copies made up front under the HUD's parent,
 // growth only when every copy is shown, ResetAll, the live list, and a power text's label,
-// place and pop / rise / vanish sequence that hands the copy back.
+// place over the hole, colour and pop / rise / vanish sequence that hands the copy back.
 
 #include <string>
 #include <vector>
@@ -22,9 +22,11 @@ using spine_fixture::TempDir;
 // A power-text template as content makes one: inactive, in the dormant template scene.
 GameObject& PowerTextTemplate() {
   static GameObject* original = [] {
-    GameObject& t = platform::SceneManager::Instance().templates().CreateGameObject("Power Text");
+    platform::Scene& templates = platform::SceneManager::Instance().templates();
+    GameObject& t = templates.CreateGameObject("Power Text");
     t.SetActive(false);
-    auto& text = t.AddComponent<platform::Text>();
+    // The label on a child, as the shipped template has it.
+    auto& text = templates.CreateGameObject("Label", &t.transform()).AddComponent<platform::Text>();
     t.AddComponent<PowerIncreaseUi>().powerText = &text;
     return &t;
   }();
@@ -171,41 +173,83 @@ TEST_F(PoolTest, PowerTextShowsPlusTwoDecimalsWithoutGrouping) {
   }
 }
 
+// Where the main camera shows a world point on the screen canvas.
+glm::vec2 OnScreen(glm::vec3 world) {
+  platform::Camera* camera = platform::Camera::main();
+  EXPECT_TRUE(camera);
+  if (!camera) return glm::vec2(0.0f);
+  return glm::vec2(camera->WorldToViewportPoint(world)) *
+         platform::UiSystem::Instance().screenCanvasSize();
+}
+
 TEST_F(PoolTest, PowerTextPopsRisesVanishesAndHandsItsCopyBack) {
   auto s = Start(2);
-  GameObject& copy = Show(3, {40, 2, -7});
+  // A point the camera has in view, in the middle of the screen.
+  platform::Transform& camera = platform::Camera::main()->transform();
+  const glm::vec3 hole = camera.position() + camera.forward() * 10.0f;
+  GameObject& copy = Show(3, hole);
   platform::Transform& t = copy.transform();
-  // One place on the HUD, whatever the pickup's world point.
-  const glm::vec3 place = t.localPosition();
-  EXPECT_EQ(place.x, 0.0f);
+  // Over the hole as the player sees it, a little above it.
+  const glm::vec2 seen = OnScreen(hole);
+  EXPECT_NEAR(t.position().x, seen.x, 1e-2f);
+  EXPECT_NEAR(t.position().y, seen.y + PowerIncreaseUi::kLift, 1e-2f);
   EXPECT_EQ(t.localScale(), glm::vec3(0));
   float startY = t.position().y;
+  const float rise = PowerIncreaseUi::kRise;
 
   s->Seconds(0.48);  // nearly risen, popped in
-  EXPECT_GT(t.position().y, startY + 95);
+  EXPECT_GT(t.position().y, startY + rise - 5);
   EXPECT_NEAR(t.localScale().x, 1.0f, 0.05f);
   s->Seconds(0.04);  // 0.52 s: risen, shrinking
-  EXPECT_NEAR(t.position().y, startY + 100, 1e-3f);
+  EXPECT_NEAR(t.position().y, startY + rise, 1e-3f);
   EXPECT_LT(t.localScale().x, 1.0f);
   EXPECT_TRUE(copy.activeSelf());
   s->Seconds(0.23);  // 0.75 s: shrunk and handed back, left where it rose to
   EXPECT_FALSE(copy.activeSelf());
   EXPECT_EQ(t.localScale(), glm::vec3(0));
-  EXPECT_NEAR(t.position().y, startY + 100, 1e-3f);
+  EXPECT_NEAR(t.position().y, startY + rise, 1e-3f);
   EXPECT_EQ(pool.GetNonActive(), &copy);
 
-  // A second pickup while the first shows takes the other copy, at the same place, and the
-  // first is handed back at once rather than printed over.
-  GameObject& first = Show(3);
+  // A second pickup while the first shows takes the other copy, and the first is handed back at
+  // once rather than printed over.
+  GameObject& first = Show(3, hole);
   s->Seconds(0.1);
-  GameObject& second = Show(1);
+  GameObject& second = Show(1, hole);
   EXPECT_NE(&second, &first);
-  EXPECT_EQ(second.transform().localPosition(), place);
+  EXPECT_NEAR(second.transform().position().y, startY, 1e-2f);
   EXPECT_FALSE(first.activeSelf());
   EXPECT_TRUE(second.activeSelf());
   s->Seconds(0.4);
   EXPECT_NEAR(second.transform().localScale().x, 1.0f, 0.15f);
   EXPECT_EQ(pool.spawnedPool.size(), 2u);
+}
+
+TEST_F(PoolTest, PowerTextStaysWholeOnTheScreenInTheColourGiven) {
+  auto s = Start(1);
+  const glm::vec2 canvas = platform::UiSystem::Instance().screenCanvasSize();
+  // A hole far off to either side: the text stays on the canvas, low enough to rise.
+  platform::Transform& camera = platform::Camera::main()->transform();
+  for (float side : {-400.0f, 400.0f}) {
+    SCOPED_TRACE(side);
+    GameObject* copy = pool.GetNonActive();
+    ASSERT_TRUE(copy);
+    copy->SetActive(true);
+    const glm::vec3 at = camera.position() + camera.forward() * 10.0f + camera.right() * side;
+    copy->GetComponent<PowerIncreaseUi>()->SetPowerText(at, 2.0f, platform::Colour(1, 0, 0, 1));
+    const glm::vec3 p = copy->transform().position();
+    EXPECT_GT(p.x, 0.0f);
+    EXPECT_LT(p.x, canvas.x);
+    EXPECT_GT(p.y, 0.0f);
+    EXPECT_LT(p.y + PowerIncreaseUi::kRise, canvas.y);
+    EXPECT_EQ(Label(*copy), "+2.00");
+    EXPECT_EQ(copy->GetComponent<PowerIncreaseUi>()->powerText->color,
+              platform::Colour(1, 0, 0, 1));
+  }
+  // A point behind the camera has no place on the screen: the text shows at its parent's middle.
+  GameObject* behind = pool.GetNonActive();
+  behind->SetActive(true);
+  behind->GetComponent<PowerIncreaseUi>()->SetPowerText(camera.position() - camera.forward(), 1);
+  EXPECT_EQ(glm::vec2(behind->transform().localPosition()), glm::vec2(0.0f));
 }
 
 TEST_F(PoolTest, ACopyTakenBackEarlyStartsItsShowAfresh) {
@@ -221,7 +265,7 @@ TEST_F(PoolTest, ACopyTakenBackEarlyStartsItsShowAfresh) {
   s->Frames(2);
   EXPECT_LT(copy.transform().position().y, startY + 40);
   s->Seconds(0.57);
-  EXPECT_NEAR(copy.transform().position().y, startY + 100, 1e-3f);
+  EXPECT_NEAR(copy.transform().position().y, startY + PowerIncreaseUi::kRise, 1e-3f);
   s->Seconds(0.2);
   EXPECT_FALSE(copy.activeSelf());
 }

@@ -7,6 +7,7 @@
 #include "game_flow/level_display.h"
 #include "game_flow/saturating.h"
 #include "game_flow/save_keys.h"
+#include "hole/player.h"
 #include "insects/insect_so.h"
 #include "phase_two/target_food.h"
 #include "platform/analytics.h"
@@ -15,6 +16,7 @@
 #include "ui/bullet_slider.h"
 #include "ui/coin_explotion.h"
 #include "ui/fixed_number.h"
+#include "ui/size_up_celebration.h"
 #include "ui/tutorial.h"
 
 namespace game {
@@ -62,6 +64,7 @@ void CanvasManager::Fields(platform::FieldList<CanvasManager>& f) {
   f.Add("otherRewardsUi", &CanvasManager::otherRewardsUi);
   f.Add("weaponRewardUi", &CanvasManager::weaponRewardUi);
   f.Add("nextLevelButton", &CanvasManager::nextLevelButton);
+  f.Add("sizeUpCelebration", &CanvasManager::sizeUpCelebration);
 }
 
 void CanvasManager::Awake() {
@@ -132,23 +135,61 @@ void CanvasManager::ChangeProgressBar(float value, float valueLimit) {
 }
 
 platform::Routine CanvasManager::ShowSizeUpScale() {
+  GameManager* manager = GameManager::instance.Get();
+  Player* hole = manager ? manager->player.Get() : nullptr;
+  SizeUpCelebration* cheer = sizeUpCelebration.Get();
+  // The ring and the confetti go off at once, on the hole: they are no headline.
+  if (cheer && hole) cheer->Play(hole->transform().position());
+  InsectSO* unlocked =
+      hole ? SizeUpCelebration::NewlySwallowable(hole->currentUpgradeIndex) : nullptr;
+  platform::Weak<GameObject> badge = cheer ? cheer->unlockBadge : platform::Weak<GameObject>();
+  platform::Weak<platform::Image> icon =
+      cheer ? cheer->unlockIcon : platform::Weak<platform::Image>();
+  const bool showBadge = unlocked && badge && icon;
   platform::Weak<GameObject> label;
   if (platform::Text* text = sizeUpText.Get()) label = &text->gameObject();
   if (!label) co_return;
-  label->SetActive(true);
-  // A newer size-up restarts the pop from nothing; the first to finish hides the label.
+  const HeadlineQueue::Ticket ticket =
+      headlines.Book(kSizeUpSeconds + (showBadge ? kUnlockBadgeSeconds : 0.0), kSizeUpPatience);
+  if (!ticket.granted()) co_return;
+  if (ticket.wait > 0.0) co_await platform::Wait(ticket.wait);
+  // Called off while waiting or showing (the countdown's end took the screen): gone at once.
+  auto gone = [&] {
+    if (label && headlines.Current(ticket)) return false;
+    headlines.Hide(ticket, label.Get());
+    headlines.Hide(ticket, badge.Get());
+    return true;
+  };
+  if (gone()) co_return;
+  HideWarning();
+  headlines.Show(ticket, *label);
   co_await Tweens::Scale(label->transform(), glm::vec3(2.0f), 0.5f)
       .From(glm::vec3(0.0f))
       .SetEase(Ease::OutElastic);
-  if (!label) co_return;
+  if (gone()) co_return;
   co_await Tweens::Scale(label->transform(), glm::vec3(0.0f), 0.2f);
   if (!label) co_return;
-  label->SetActive(false);
+  headlines.Hide(ticket, label.Get());
+  if (!showBadge || !badge || !icon || gone()) co_return;
+  // Then what the growth was for: the type the hole can swallow from now on.
+  icon->SetSprite(unlocked->sprite);
+  headlines.Show(ticket, *badge);
+  co_await Tweens::Scale(badge->transform(), glm::vec3(1.0f), 0.35f)
+      .From(glm::vec3(0.0f))
+      .SetEase(Ease::OutBack);
+  if (gone()) co_return;
+  co_await platform::Wait(0.8);
+  if (gone()) co_return;
+  co_await Tweens::Scale(badge->transform(), glm::vec3(0.0f), 0.2f);
+  headlines.Hide(ticket, badge.Get());
 }
 
 platform::Routine CanvasManager::TimeIsUp() {
-  if (GameObject* stage = secondStageObject.Get()) stage->SetActive(true);
   platform::Weak<GameObject> banner = timeIsUp;
+  // The end of the countdown takes the screen from whatever shows or waits: the banner up, its
+  // stay and its way out, then the call to fire.
+  headlines.Preempt(kTimeIsUpSeconds);
+  HideWarning();
   if (banner) {
     LevelDisplay* level = LevelDisplay::instance.Get();
     const bool cleared =
@@ -171,7 +212,22 @@ platform::Routine CanvasManager::TimeIsUp() {
         .SetDelay(2.0f);
   }
   co_await platform::Wait(1.2);
-  if (GameObject* b = banner.Get()) Tweens::Scale(b->transform(), glm::vec3(0.0f), 0.5f);
+  if (GameObject* b = banner.Get()) {
+    co_await Tweens::Scale(b->transform(), glm::vec3(0.0f), 0.5f);
+  }
+  // Then the call to fire, in its own turn; it leaves once read, so phase two's screen is the
+  // food's.
+  platform::Weak<GameObject> stage = secondStageObject;
+  if (!stage) co_return;
+  const HeadlineQueue::Ticket ticket = headlines.Preempt(kSecondStageSeconds + 0.3);
+  headlines.Show(ticket, *stage);
+  co_await Tweens::Scale(stage->transform(), glm::vec3(1.0f), 0.4f)
+      .From(glm::vec3(0.0f))
+      .SetEase(Ease::OutBack);
+  co_await platform::Wait(kSecondStageSeconds);
+  if (!stage || !headlines.Current(ticket)) co_return;
+  co_await Tweens::Scale(stage->transform(), glm::vec3(0.0f), 0.3f);
+  headlines.Hide(ticket, stage.Get());
 }
 
 void CanvasManager::SecondStage() {
@@ -194,6 +250,24 @@ void CanvasManager::NotEnoughSizeText() {
               if (target) Tweens::Scale(target->transform(), glm::vec3(0.0f), 0.2f);
             });
       });
+}
+
+void CanvasManager::WarnHoleTooSmall() {
+  GameObject* warning = notEnoughSizeText.Get();
+  const double now = platform::Time::timeAsDouble();
+  // A hint, not news: it never holds up a headline, shows only while none is up, and a hole that
+  // rubs along a big insect does not restart it every frame.
+  if (!warning || headlines.busy() || now < warningUntil_) return;
+  warningUntil_ = now + kTooSmallSeconds + 0.5;
+  Tweens::KillTweensOf(warning->transform());
+  NotEnoughSizeText();
+}
+
+void CanvasManager::HideWarning() {
+  if (GameObject* warning = notEnoughSizeText.Get()) {
+    Tweens::KillTweensOf(warning->transform());
+    warning->transform().SetLocalScale(glm::vec3(0.0f));
+  }
 }
 
 void CanvasManager::LevelCompleteUi(bool isLevelCompleted) {

@@ -10,10 +10,12 @@
 #include "platform/sequence.h"
 #include "platform/tween.h"
 #include "platform/ui.h"
+#include "ui/headline_queue.h"
 
 namespace game {
 
 class BulletSlider;
+class SizeUpCelebration;
 class Tutorial;
 
 class CanvasManager : public platform::Component {
@@ -61,6 +63,19 @@ class CanvasManager : public platform::Component {
   platform::Weak<platform::GameObject> otherRewardsUi;
   platform::Weak<platform::GameObject> weaponRewardUi;
   platform::Weak<platform::Text> nextLevelButton;
+  // The ring, confetti and shake of a size-up, and the badge of the type the hole can now take.
+  platform::Weak<SizeUpCelebration> sizeUpCelebration;
+
+  // One headline at a time: the pop-ups of play book their turn here.
+  HeadlineQueue headlines;
+  // How long a size-up's cheer may wait for its turn, and how long the phase-two call to fire
+  // stays up once the time's-up banner has gone.
+  static constexpr double kSizeUpPatience = 1.0;
+  static constexpr double kSizeUpSeconds = 0.7;
+  static constexpr double kUnlockBadgeSeconds = 1.35;
+  static constexpr double kTimeIsUpSeconds = 0.5 + 1.2 + 0.5;
+  static constexpr double kSecondStageSeconds = 2.5;
+  static constexpr double kTooSmallSeconds = 1.0;
 
   static void Fields(platform::FieldList<CanvasManager>& f);
 
@@ -82,6 +97,10 @@ class CanvasManager : public platform::Component {
   void SecondStage();
   // Pops, shakes and hides the warning that the hole is too small.
   void NotEnoughSizeText();
+  // The hole touched an insect too big for it: the warning, when no headline shows and the last
+  // warning is over (the hole may rub along a big insect for many frames); a headline that comes
+  // hides it.
+  void WarnHoleTooSmall();
   // Opens the level-end screen in its win or loss shape and does the level end's bookkeeping:
   // the first-game flag, the attempt count, the best score (cleared by a win).
   void LevelCompleteUi(bool isLevelCompleted);
@@ -100,6 +119,10 @@ class CanvasManager : public platform::Component {
   platform::Tween moneyShake_;
   // The reward of a level without a coin burst has been paid.
   bool rewardClaimed_ = false;
+  // The too-small hint is not shown again before this game time.
+  double warningUntil_ = 0.0;
+  // The too-small hint makes way for a headline at once.
+  void HideWarning();
   std::string fillValueScratch_;
 };
 

@@ -13,6 +13,7 @@ struct BuiltinSprite {
   std::string name;
   int size = 0;  // square
   std::function<std::vector<uint8_t>()> paint;
+  int border = 0;  // pixels kept unstretched on each side by a sliced image
 };
 
 std::vector<BuiltinSprite> BuiltinSprites();

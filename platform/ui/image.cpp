@@ -11,7 +11,9 @@ void Image::Fields(FieldList<Image>& f) {
   f.Include<Graphic>();
   f.Add("sprite", &Image::sprite).OneOf("sprite", &Image::SpriteNames);
   f.Add("imageType", &Image::imageType,
-        {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}});
+        {{"Simple", ImageType::Simple},
+         {"Filled", ImageType::Filled},
+         {"Sliced", ImageType::Sliced}});
   f.Add("fillMethod", &Image::fillMethod,
         {{"Horizontal", FillMethod::Horizontal},
          {"Vertical", FillMethod::Vertical},
@@ -19,6 +21,7 @@ void Image::Fields(FieldList<Image>& f) {
   f.Add("fillOrigin", &Image::fillOrigin);
   f.Add("fillClockwise", &Image::fillClockwise);
   f.Add("fillAmount", &Image::fillAmount);
+  f.Add("pixelsPerUnitMultiplier", &Image::pixelsPerUnitMultiplier);
 }
 
 void Image::SetFillAmount(float amount) {

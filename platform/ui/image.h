@@ -2,6 +2,12 @@
 // An image: a named sprite (see sprites.h) stretched over the object's rectangle, multiplied by
 // the colour. A filled image shows only part of itself: `fillAmount` 0..1 of the rectangle,
 // horizontally, vertically or as a radial sweep, from the given origin.
+//
+// A sliced image keeps the sprite's border (its corners and edges) at its own size and stretches
+// only the middle, so a pill stays a pill at any length. The border is the sprite's, in canvas
+// units divided by `pixelsPerUnitMultiplier`, and never more than half the rectangle's shorter
+// side. A horizontal or vertical fill of a sprite with a border is sliced too: the bar keeps its
+// round ends and the fill shortens its middle.
 
 #include <string>
 #include <string_view>
@@ -13,7 +19,7 @@
 
 namespace platform {
 
-enum class ImageType { Simple, Filled };
+enum class ImageType { Simple, Filled, Sliced };
 
 class Image : public Graphic {
   SINKHOLE_COMPONENT(Image)
@@ -28,6 +34,7 @@ class Image : public Graphic {
   bool fillClockwise = true;
   // Plain so tweens can drive it; SetFillAmount clamps, and drawing clamps whatever is stored.
   float fillAmount = 1.0f;
+  float pixelsPerUnitMultiplier = 1.0f;
 
   static void Fields(FieldList<Image>& f);
   // The names a file may give a sprite field.

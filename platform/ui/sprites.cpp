@@ -6,6 +6,7 @@
 
 #include "platform/log.h"
 #include "platform/ui/builtin_sprites.h"
+#include "platform/ui/panel_sprites.h"
 
 namespace platform {
 namespace {
@@ -21,11 +22,14 @@ struct Registry {
   std::map<std::string, SpriteId, std::less<>> byName;
 
   Registry() {
-    for (BuiltinSprite& b : BuiltinSprites()) {
+    std::vector<BuiltinSprite> builtins = BuiltinSprites();
+    for (BuiltinSprite& b : PanelSprites()) builtins.push_back(std::move(b));
+    for (BuiltinSprite& b : builtins) {
       Entry e;
       e.data.name = b.name;
       e.data.width = b.size;
       e.data.height = b.size;
+      e.data.border = b.border;
       e.paint = std::move(b.paint);
       byName.emplace(e.data.name, SpriteId(entries.size()));
       entries.push_back(std::move(e));

@@ -6,6 +6,9 @@
 //
 // Built-in names:
 //   white, circle, ring, rounded_rect, card, star    flat white shapes, for tinting
+//   pill, panel, track, badge                        white HUD panels with a rim and a drop
+//                                                    shadow, for tinting; pill, panel and
+//                                                    track have borders for sliced images
 //   joystick_background, joystick_handle             the on-screen joystick
 //
 // Pixels are RGBA, 4 bytes each, not premultiplied, rows from the top.
@@ -26,6 +29,7 @@ struct SpriteData {
   int height = 0;
   std::vector<uint8_t> rgba;
   uint32_t version = 0;  // grows when the pixels are replaced
+  int border = 0;        // pixels a sliced image keeps unstretched on each side
 };
 
 class Sprites {

@@ -18,6 +18,8 @@ void Text::Fields(FieldList<Text>& f) {
   f.Add("fontSize", &Text::fontSize);
   f.Add("shadowColor", &Text::shadowColor);
   f.Add("shadowOffset", &Text::shadowOffset);
+  f.Add("outlineColor", &Text::outlineColor);
+  f.Add("outlineWidth", &Text::outlineWidth);
   f.Add("alignment", &Text::alignment, TextAlignmentNames());
 }
 

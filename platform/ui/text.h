@@ -31,6 +31,10 @@ class Text : public Graphic {
   // alpha follows the label's own.
   Colour shadowColor = Colour(0.0f, 0.0f, 0.0f, 0.0f);
   glm::vec2 shadowOffset{3.0f, -3.0f};
+  // A band of this colour round every letter, `outlineWidth` canvas units wide (at most a sixth
+  // of the font size), the chunky look of a game's captions. Transparent (the default) draws none.
+  Colour outlineColor = Colour(0.0f, 0.0f, 0.0f, 0.0f);
+  float outlineWidth = 0.0f;
 
   static void Fields(FieldList<Text>& f);
 

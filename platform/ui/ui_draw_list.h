@@ -84,6 +84,11 @@ struct UiQuad {
   int fillOrigin = 0;
   bool fillClockwise = true;  // radial only
   float fillAmount = 1.0f;    // 0..1
+  // Nine-slice: a border this many box units wide on every side keeps its size, showing the outer
+  // `sliceUv` of the sprite on each side; only the middle stretches. 0: the sprite is stretched
+  // whole. A horizontal or vertical fill shortens the middle and keeps both ends.
+  float sliceBorder = 0.0f;
+  float sliceUv = 0.0f;
 };
 
 struct UiTextRun {
@@ -95,6 +100,10 @@ struct UiTextRun {
   // Drawn first, the same letters shifted by shadowOffset (box units); alpha 0: no shadow.
   Colour shadow = Colour(0.0f, 0.0f, 0.0f, 0.0f);
   glm::vec2 shadowOffset{0.0f};
+  // Drawn beneath the letters (over the shadow): a band `outlineWidth` box units wide round each
+  // letter; alpha 0: no outline. The shadow then follows the outlined shape.
+  Colour outline = Colour(0.0f, 0.0f, 0.0f, 0.0f);
+  float outlineWidth = 0.0f;
 };
 
 enum class UiDrawKind : uint8_t { Quad, Text };

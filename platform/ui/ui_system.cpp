@@ -327,8 +327,18 @@ void UiSystem::DrawNode(const Root& root, Transform& t, bool isRoot) {
       q.box = box;
       q.colour = colour;
       q.sprite = image->spriteId();
-      if (const SpriteData* data = Sprites::Get(q.sprite)) q.spriteName = data->name;
+      const SpriteData* data = Sprites::Get(q.sprite);
+      if (data) q.spriteName = data->name;
       q.filled = image->imageType == ImageType::Filled;
+      const bool sliced = image->imageType == ImageType::Sliced ||
+                          (q.filled && image->fillMethod != FillMethod::Radial360);
+      if (sliced && data && data->border > 0 && data->width > 0) {
+        const float multiplier =
+            image->pixelsPerUnitMultiplier > 0 ? image->pixelsPerUnitMultiplier : 1.0f;
+        const float half = 0.5f * std::min(box.size.x, box.size.y);
+        q.sliceBorder = std::min(float(data->border) / multiplier, std::max(half, 0.0f));
+        q.sliceUv = float(data->border) / float(data->width);
+      }
       q.fillMethod = image->fillMethod;
       q.fillOrigin = image->fillOrigin;
       q.fillClockwise = image->fillClockwise;
@@ -348,6 +358,9 @@ void UiSystem::DrawNode(const Root& root, Transform& t, bool isRoot) {
       run.shadow = text->shadowColor;
       run.shadow.a *= colour.a;
       run.shadowOffset = text->shadowOffset;
+      run.outline = text->outlineColor;
+      run.outline.a *= colour.a;
+      run.outlineWidth = std::max(0.0f, text->outlineWidth);
       list_.commands.push_back({UiDrawKind::Text, list_.textCount});
       ++list_.textCount;
     }

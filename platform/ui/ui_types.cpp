@@ -7,6 +7,7 @@
 #include "platform/ui/drag_area.h"
 #include "platform/ui/grid_layout.h"
 #include "platform/ui/image.h"
+#include "platform/ui/keep_on_canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
@@ -24,6 +25,7 @@ void RegisterUiTypes(TypeRegistry& registry) {
   registry.Add<Slider>();
   registry.Add<GridLayout>();
   registry.Add<DragArea>();
+  registry.Add<KeepOnCanvas>();
   registry.Add<Joystick>();
 }
 
