@@ -20,7 +20,9 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+  NoteStructureChange();
+}
 
 glm::quat Transform::EulerToQuat(glm::vec3 d) {
   glm::vec3 r = glm::radians(d);
@@ -150,6 +152,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  NoteStructureChange();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -183,6 +186,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  NoteStructureChange();
   gameObject().OnParentChanged(wasRoot);
   if (worldPositionStays) {
     if (newParent) {
@@ -205,6 +209,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
+  NoteStructureChange();
 }
 
 void Transform::Invalidate() {

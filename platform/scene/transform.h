@@ -82,6 +82,12 @@ class Transform : public Object {
   // (physics, renderer) to see whether its copy of the pose is stale.
   uint64_t worldVersion() const { return worldVersion_; }
 
+  // Grows with every change to the shape of any scene: a transform made, gone, given another
+  // parent or another sibling place, a component added or removed. Lets the engine keep walks
+  // over hierarchies (the UI's layout) until something moves in them.
+  static uint64_t structureVersion() { return structureVersion_; }
+  static void NoteStructureChange() { ++structureVersion_; }
+
   // Euler conversion in this engine's convention; angles in [0, 360).
   static glm::quat EulerToQuat(glm::vec3 degrees);
   static glm::vec3 QuatToEuler(glm::quat q);
@@ -103,6 +109,7 @@ class Transform : public Object {
   mutable bool worldDirty_ = true;
   bool hasChanged_ = true;
   uint64_t worldVersion_ = 1;
+  static inline uint64_t structureVersion_ = 1;
 };
 
 }  // namespace platform
