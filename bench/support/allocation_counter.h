@@ -29,10 +29,13 @@ void __libc_free(void* p);
 }
 
 namespace allocation_counter {
+// Where a counted allocation is made: a debugger's breakpoint here shows who allocates.
+[[gnu::noinline]] inline void Counted() {
+  g_allocations.fetch_add(1, std::memory_order_relaxed);
+  asm volatile("");
+}
 inline void Count() {
-  if (g_counting.load(std::memory_order_relaxed)) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-  }
+  if (g_counting.load(std::memory_order_relaxed)) Counted();
 }
 }  // namespace allocation_counter
 
