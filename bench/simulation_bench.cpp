@@ -2,7 +2,7 @@
 // floor (bench/support/simulation_floor.h: the same bodies and agents in bare Bullet and Detour,
 // driven the way the engine drives them) in the same run:
 //
-// - BM_Level/N: the level at build index N, from the save of a player reaching it (its
+// - BM_Level/N: the Nth level a fresh save plays, from the save of a player reaching it (its
 //   tutorials done); the bot taps start and plays until phase one ends.
 // - BM_Insects/N: the level named in bench/fixtures/stress_level.json, its ground grown, with N
 //   more wandering insects spread at the fixture's density (its count over its area); the bot
@@ -201,6 +201,7 @@ struct PlayFigures {
   int collected = 0;
   double allocsSteady = 0, allocsPickup = 0, allocsAfterPickup = 0;
   long allocsSteadyMax = 0;
+  std::string scene;
   std::string error;
 };
 
@@ -233,10 +234,10 @@ long GameContactPoints(const platform::Scene& scene) {
   return simulation_floor::ContactPoints(*platform::ObtainWorld(scene).world->getDispatcher());
 }
 
-// Starts a session at the level of build index `scene` (with the stress plan's insects, if
-// any) from the save of a player reaching it, lets the bot start play, then times up to
-// `maxFrames` frames of play (or until phase one ends) interleaved with the floor's.
-PlayFigures Play(int scene, const StressPlan* stress, long maxFrames) {
+// Starts a session at level `levelNumber` (1 is the first a fresh save plays; with the stress
+// plan's insects, if any) from the save of a player reaching it, lets the bot start play, then
+// times up to `maxFrames` frames of play (or until phase one ends) interleaved with the floor's.
+PlayFigures Play(int levelNumber, const StressPlan* stress, long maxFrames) {
   PlayFigures out;
   TempDir data;
   std::vector<app::BalanceLevel> levels;
@@ -245,12 +246,13 @@ PlayFigures Play(int scene, const StressPlan* stress, long maxFrames) {
     out.error = error;
     return out;
   }
-  auto level = std::find_if(levels.begin(), levels.end(),
-                            [&](const app::BalanceLevel& l) { return l.buildIndex == scene; });
-  if (level == levels.end()) {
-    out.error = "no level at build index " + std::to_string(scene);
+  if (levelNumber < 1 || levelNumber > int(levels.size())) {
+    out.error = "no level " + std::to_string(levelNumber);
     return out;
   }
+  const auto level = levels.begin() + (levelNumber - 1);
+  const int scene = level->buildIndex;
+  out.scene = level->scene;
   app::WriteBalanceSave(data.path, int(level - levels.begin()) + 1, *level, app::BalancePolicy{});
   app::Options options;
   options.dataDir = data.path;
@@ -350,6 +352,7 @@ PlayFigures Play(int scene, const StressPlan* stress, long maxFrames) {
 
 void Report(benchmark::State& state, const PlayFigures& f) {
   state.SetIterationTime(f.gameSeconds);
+  state.SetLabel(f.scene);
   const double frames = double(std::max(1L, f.frames));
   state.counters["frames"] = frames;
   state.counters["x_realtime"] = frames * kFrame / f.gameSeconds;
@@ -395,18 +398,18 @@ void BM_Insects(benchmark::State& state) {
   }
   const StressPlan sized = WithInsects(plan, int(state.range(0)));
   std::vector<app::BalanceLevel> levels;
-  int scene = -1;
+  int levelNumber = -1;
   if (app::ReadBalanceLevels(SourceDir() + "/content", levels, error)) {
-    for (const app::BalanceLevel& l : levels) {
-      if (l.scene == plan.scene) scene = l.buildIndex;
+    for (size_t i = 0; i < levels.size(); ++i) {
+      if (levels[i].scene == plan.scene) levelNumber = int(i) + 1;
     }
   }
-  if (scene < 0) {
+  if (levelNumber < 0) {
     state.SkipWithError(("no level '" + plan.scene + "' in the build").c_str());
     return;
   }
   for (auto _ : state) {
-    PlayFigures f = Play(scene, &sized, long(std::lround(plan.playSeconds / kFrame)));
+    PlayFigures f = Play(levelNumber, &sized, long(std::lround(plan.playSeconds / kFrame)));
     if (!f.error.empty()) {
       state.SkipWithError(f.error.c_str());
       return;
