@@ -5,8 +5,8 @@
 // - BM_Level/N: the Nth level a fresh save plays, from the save of a player reaching it (its
 //   tutorials done); the bot taps start and plays until phase one ends.
 // - BM_Insects/N: the level named in bench/fixtures/stress_level.json, its ground grown, with N
-//   more wandering insects spread at the fixture's density (its count over its area); the bot
-//   plays the first seconds of phase one. The largest case is the fixture's own.
+//   more wandering insects spread over the fixture's area; the bot plays the first seconds of
+//   phase one. The largest case is the fixture's own.
 //
 // Every 300 frames of play the level is copied as it stands into a fresh floor (outside the
 // timing); the game's frames and the floor's then alternate, each timed on this thread's CPU
@@ -113,13 +113,8 @@ bool LoadStressPlan(StressPlan& plan, std::string& error) {
   return true;
 }
 
-// The plan with `insects` insects at its own density: the area shrinks about its centre.
+// The plan with `insects` insects over its whole area.
 StressPlan WithInsects(StressPlan plan, int insects) {
-  const float shrink = std::sqrt(float(insects) / float(plan.insects));
-  const glm::vec2 centre = 0.5f * (plan.areaMin + plan.areaMax);
-  const glm::vec2 half = 0.5f * (plan.areaMax - plan.areaMin) * shrink;
-  plan.areaMin = centre - half;
-  plan.areaMax = centre + half;
   plan.insects = insects;
   return plan;
 }
