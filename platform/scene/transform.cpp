@@ -113,8 +113,21 @@ void Transform::SetRotation(glm::quat q) {
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
 
 void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
-  SetPosition(p);
-  SetRotation(q);
+  // Both from the parent as it stands, then one walk of the subtree for the two.
+  if (parent_) {
+    localPosition_ = glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f));
+    localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+  }
+  Invalidate();
+}
+
+void Transform::SetLocalPositionAndRotation(glm::vec3 p, glm::quat q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  Invalidate();
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {

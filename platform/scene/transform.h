@@ -33,6 +33,8 @@ class Transform : public Object {
   void SetLocalRotation(glm::quat q);
   void SetLocalScale(glm::vec3 s);
   void SetLocalEulerAngles(glm::vec3 degrees);
+  // Both at once: the subtree is invalidated once, not twice.
+  void SetLocalPositionAndRotation(glm::vec3 p, glm::quat q);
 
   // World pose.
   glm::vec3 position() const;
@@ -43,6 +45,7 @@ class Transform : public Object {
   void SetPosition(glm::vec3 p);
   void SetRotation(glm::quat q);
   void SetEulerAngles(glm::vec3 degrees);
+  // Both at once, with one invalidation of the subtree.
   void SetPositionAndRotation(glm::vec3 p, glm::quat q);
 
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
