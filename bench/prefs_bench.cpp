@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/support/allocation_counter.h"
 #include "platform/prefs.h"
 
 namespace {
@@ -55,7 +56,13 @@ BENCHMARK(BM_PrefsSetInt)->Repetitions(5)->ReportAggregatesOnly(true);
 void BM_PrefsSetFloat(benchmark::State& state) {
   BenchStore bench;
   float value = 0.0f;
+  const long before = g_allocations.load();
+  g_counting = true;
   for (auto _ : state) bench.store().SetFloat("currentScore", value += 0.001f);
+  g_counting = false;
+  // Heap allocations per write, SQLite's own included: a pickup writes the saved scores.
+  state.counters["allocs/write"] =
+      double(g_allocations.load() - before) / double(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_PrefsSetFloat)->Repetitions(5)->ReportAggregatesOnly(true);
 

@@ -40,13 +40,25 @@ void OnChangePosition::Start() {
   }
 
   platform::MeshCollider* cut = GeneraterMeshCollider.Get();
+  if (!cut) return;
   const int obstacles = platform::Layers::Find("Obstacles");
-  if (!cut || obstacles < 0) return;
-  for (platform::GameObject* o : gameObject().scene().AllActiveObjects()) {
-    if (o->layer() != obstacles) continue;
-    if (platform::Collider* c = o->GetComponent<platform::Collider>()) {
-      platform::Physics::IgnoreCollision(*c, *cut, true);
+  if (obstacles >= 0) {
+    for (platform::GameObject* o : gameObject().scene().AllActiveObjects()) {
+      if (o->layer() != obstacles) continue;
+      if (platform::Collider* c = o->GetComponent<platform::Collider>()) {
+        platform::Physics::IgnoreCollision(*c, *cut, true);
+      }
     }
+  }
+  // Away from the gap the plain ground carries every body, and the cut one, lying in the same
+  // plane, only adds contact tests against its triangles: a body stands on the cut ground only
+  // while it is in the cutting trigger, from the first step on, as it does after leaving it.
+  platform::Collider* plain = GroundCollider.Get();
+  for (platform::Collider* c : gameObject().scene().FindObjectsOfType<platform::Collider>()) {
+    if (c == cut || c == plain || c->isTrigger() || !c->attachedRigidbody()) continue;
+    // Already switched to the cut ground: it is in the trigger.
+    if (plain && platform::Physics::GetIgnoreCollision(*c, *plain)) continue;
+    platform::Physics::IgnoreCollision(*c, *cut, true);
   }
 }
 

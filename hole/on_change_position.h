@@ -31,7 +31,8 @@
 //     trigger, the magnet's) would switch grounds as well. Put the pickup trigger and the magnet
 //     on other children of the hole.
 //   - Obstacles: objects on the layer "Obstacles" with a collider; active ones never touch the
-//     cut ground until they enter the cutting trigger.
+//     cut ground until they enter the cutting trigger. Nor do the rigid bodies active when the
+//     level starts (the insects): the plain ground carries them until the trigger switches them.
 //
 // Steady state: a rebuild reuses the storage of the outline, the mesh and the collider, so a
 // moving hole allocates nothing once they have grown to size (a hole that crosses the ground's

@@ -248,7 +248,8 @@ TEST_P(FitTest, ABodyUnderTheHoleIsSwitchedToTheCutGroundAndDropsOnlyWhenItFits)
   Rigidbody& rb = Body("ball", {4, c.radius, 4}, ball, c.radius);
   Steps(100);
   ASSERT_NEAR(ball->gameObject().transform().position().y, c.radius, 0.02f);
-  ASSERT_TRUE(OnPlain(*ball) && OnCut(*ball));
+  // Away from the hole the plain ground alone holds it.
+  ASSERT_TRUE(OnPlain(*ball) && !OnCut(*ball));
 
   MoveHole({4, 0, 4});
   Steps(1);
@@ -298,9 +299,9 @@ TEST_F(CutterFixture, ABodyThatLeavesBeforeDroppingStandsOnThePlainGroundAlone) 
   EXPECT_NEAR(near->gameObject().transform().position().y, 0.8f, 0.02f);
   EXPECT_NEAR(near->gameObject().transform().position().x, 4.0f, 0.02f);
 
-  // Never near the hole: both grounds hold it.
+  // Never near the hole: the plain ground alone holds it.
   EXPECT_TRUE(OnPlain(*far));
-  EXPECT_TRUE(OnCut(*far));
+  EXPECT_FALSE(OnCut(*far));
   EXPECT_NEAR(far->gameObject().transform().position().y, 0.8f, 0.02f);
 }
 
@@ -321,7 +322,9 @@ TEST_F(CutterFixture, ObstaclesIgnoreTheCutGroundUntilTheyEnterAndAgainAfterThey
   EXPECT_TRUE(OnPlain(*crate));
   EXPECT_FALSE(OnCut(*crate));
   EXPECT_TRUE(OnCut(*asleep));  // inactive on the first frame
-  EXPECT_TRUE(OnCut(*other));
+  // Every rigid body active at the start is kept off the cut ground as the obstacles are.
+  EXPECT_TRUE(OnPlain(*other));
+  EXPECT_FALSE(OnCut(*other));
 
   Steps(50);
   MoveHole({4, 0, 4});

@@ -27,6 +27,12 @@ float Animator::GetFloat(std::string_view name) const {
   return 0.0f;
 }
 
+void Animator::Awake() {
+  // Room for the triggers a walk sets ("Walk", "Fall" and a few the game may leave set), made at
+  // load so the first walk in play does not allocate.
+  triggers_.reserve(4);
+}
+
 void Animator::SetTrigger(std::string_view name) {
   if (!GetTrigger(name)) triggers_.emplace_back(name);
 }

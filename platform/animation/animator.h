@@ -43,6 +43,7 @@ class Animator : public Component {
 
   // Moves the pose on by dt seconds; LateUpdate calls it with the frame time.
   void Advance(float dt);
+  void Awake() override;
   void LateUpdate() override;
 
   static void Fields(FieldList<Animator>& f);

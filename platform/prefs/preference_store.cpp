@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/log.h"
+#include "platform/prefs/sqlite_heap.h"
 
 namespace platform {
 namespace {
@@ -370,6 +371,7 @@ std::unique_ptr<PreferenceStore::Database> PreferenceStore::Database::Open(
     wal += "-wal";
     if (mode == Mode::kImmutable || !Exists(wal)) uri += "?immutable=1";
   }
+  InstallSqliteHeap();
   const int rc = sqlite3_open_v2(uri.c_str(), &d->db_, flags, nullptr);
   if (rc != SQLITE_OK) {
     error.damaged = IsDamage(rc);

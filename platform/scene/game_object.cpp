@@ -22,6 +22,7 @@ Component& GameObject::AddComponent(std::unique_ptr<Component> component, int ex
   ref.owner_ = this;
   ref.executionOrder_ = executionOrder;
   components_.push_back(std::move(component));
+  Transform::NoteStructureChange();
   scene_->AttachComponent(*this, ref);
   return ref;
 }

@@ -397,6 +397,7 @@ void Scene::DestroyComponentNow(Component& c) {
   auto& list = c.owner_->components_;
   auto it = std::find_if(list.begin(), list.end(), [&](auto& p) { return p.get() == &c; });
   if (it != list.end()) list.erase(it);
+  Transform::NoteStructureChange();
 }
 
 void Scene::DestroyNow(GameObject& object) {

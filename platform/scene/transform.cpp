@@ -20,7 +20,9 @@ float Wrap360(float degrees) {
 
 }  // namespace
 
-Transform::~Transform() = default;
+Transform::~Transform() {
+  NoteStructureChange();
+}
 
 glm::quat Transform::EulerToQuat(glm::vec3 d) {
   glm::vec3 r = glm::radians(d);
@@ -111,8 +113,21 @@ void Transform::SetRotation(glm::quat q) {
 void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
 
 void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
-  SetPosition(p);
-  SetRotation(q);
+  // Both from the parent as it stands, then one walk of the subtree for the two.
+  if (parent_) {
+    localPosition_ = glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f));
+    localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
+  } else {
+    localPosition_ = p;
+    localRotation_ = glm::normalize(q);
+  }
+  Invalidate();
+}
+
+void Transform::SetLocalPositionAndRotation(glm::vec3 p, glm::quat q) {
+  localPosition_ = p;
+  localRotation_ = glm::normalize(q);
+  Invalidate();
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
@@ -150,6 +165,7 @@ void Transform::SetSiblingIndex(int index) {
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   index = std::clamp(index, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + index, this);
+  NoteStructureChange();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -183,6 +199,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   DetachFromParent();
   parent_ = newParent;
   if (newParent) newParent->children_.push_back(this);
+  NoteStructureChange();
   gameObject().OnParentChanged(wasRoot);
   if (worldPositionStays) {
     if (newParent) {
@@ -205,6 +222,7 @@ void Transform::DetachFromParent() {
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
+  NoteStructureChange();
 }
 
 void Transform::Invalidate() {

@@ -33,6 +33,8 @@ class Transform : public Object {
   void SetLocalRotation(glm::quat q);
   void SetLocalScale(glm::vec3 s);
   void SetLocalEulerAngles(glm::vec3 degrees);
+  // Both at once: the subtree is invalidated once, not twice.
+  void SetLocalPositionAndRotation(glm::vec3 p, glm::quat q);
 
   // World pose.
   glm::vec3 position() const;
@@ -43,6 +45,7 @@ class Transform : public Object {
   void SetPosition(glm::vec3 p);
   void SetRotation(glm::quat q);
   void SetEulerAngles(glm::vec3 degrees);
+  // Both at once, with one invalidation of the subtree.
   void SetPositionAndRotation(glm::vec3 p, glm::quat q);
 
   glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
@@ -82,6 +85,12 @@ class Transform : public Object {
   // (physics, renderer) to see whether its copy of the pose is stale.
   uint64_t worldVersion() const { return worldVersion_; }
 
+  // Grows with every change to the shape of any scene: a transform made, gone, given another
+  // parent or another sibling place, a component added or removed. Lets the engine keep walks
+  // over hierarchies (the UI's layout) until something moves in them.
+  static uint64_t structureVersion() { return structureVersion_; }
+  static void NoteStructureChange() { ++structureVersion_; }
+
   // Euler conversion in this engine's convention; angles in [0, 360).
   static glm::quat EulerToQuat(glm::vec3 degrees);
   static glm::vec3 QuatToEuler(glm::quat q);
@@ -103,6 +112,7 @@ class Transform : public Object {
   mutable bool worldDirty_ = true;
   bool hasChanged_ = true;
   uint64_t worldVersion_ = 1;
+  static inline uint64_t structureVersion_ = 1;
 };
 
 }  // namespace platform

@@ -9,6 +9,11 @@ void EventSystem::Reset() {
   held_ = false;
 }
 
+bool EventSystem::WillHitTest(const InputState& input) const {
+  if (input.GetMouseButtonDown(kPrimaryButton)) return true;
+  return held_ && (input.GetMouseButtonUp(kPrimaryButton) || !input.GetMouseButton(kPrimaryButton));
+}
+
 void EventSystem::Process(const InputState& input) {
   bool down = input.GetMouseButtonDown(kPrimaryButton);
   bool up = input.GetMouseButtonUp(kPrimaryButton);

@@ -21,6 +21,9 @@ class EventSystem {
  public:
   // Reads this frame's primary pointer (edges, held state, position) and sends the events.
   void Process(const InputState& input);
+  // Whether Process will look for what lies under the pointer (a press, or a release of a press
+  // in progress): only then must the layout be current.
+  bool WillHitTest(const InputState& input) const;
   // Forgets a press in progress without telling anyone.
   void Reset();
 

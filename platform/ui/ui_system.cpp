@@ -148,7 +148,9 @@ void UiSystem::Uninstall() {
 }
 
 void UiSystem::SetScreenSize(glm::vec2 pixels) {
-  if (pixels.x > 0 && pixels.y > 0) screenPixels_ = pixels;
+  if (!(pixels.x > 0 && pixels.y > 0) || pixels == screenPixels_) return;
+  screenPixels_ = pixels;
+  layoutStale_ = true;
 }
 
 glm::vec2 UiSystem::FitCanvas(glm::vec2 reference, glm::vec2 pixels) {
@@ -165,15 +167,19 @@ glm::vec2 UiSystem::screenCanvasSize() const {
 
 void UiSystem::Register(Canvas& canvas) {
   AddOnce(canvases_, canvas);
+  layoutStale_ = true;
 }
 void UiSystem::Unregister(Canvas& canvas) {
   RemoveFrom(canvases_, canvas);
+  layoutStale_ = true;
 }
 void UiSystem::Register(WorldSpacePanel& panel) {
   AddOnce(panels_, panel);
+  layoutStale_ = true;
 }
 void UiSystem::Unregister(WorldSpacePanel& panel) {
   RemoveFrom(panels_, panel);
+  layoutStale_ = true;
 }
 
 void UiSystem::CollectRoots() {
@@ -231,10 +237,61 @@ void UiSystem::CollectRoots() {
 }
 
 void UiSystem::UpdateLayout() {
+  layoutStale_ = false;
   CollectRoots();
-  for (const Root& root : roots_) {
-    LayoutNode(RootTransform(root.canvas, root.panel), UiRect{}, &root.rect);
+  bool sameRoots = order_.size() == roots_.size();
+  for (size_t i = 0; sameRoots && i < roots_.size(); ++i) {
+    sameRoots = order_[i] == &RootTransform(roots_[i].canvas, roots_[i].panel);
   }
+  if (!sameRoots || orderVersion_ != Transform::structureVersion()) BuildOrder();
+  // The walk of the trees is kept while they keep their shape; each object still compares what
+  // it was given with the last pass and stops there when nothing changed.
+  const uint64_t version = orderVersion_;
+  for (LayoutEntry& e : entries_) {
+    UiRect own;
+    if (e.root >= 0) {
+      own = roots_[static_cast<size_t>(e.root)].rect;
+    } else if (e.rect) {
+      e.rect->ApplyLayout(entries_[static_cast<size_t>(e.parent)].own);
+      own = e.rect->rect();
+    }
+    e.own = own;
+    if (e.widgets) LayoutWidgets(*e.object, own);
+    // A widget that reshaped the tree (none does today) leaves the rest to the full walk.
+    if (Transform::structureVersion() != version) {
+      BuildOrder();
+      for (const Root& root : roots_) {
+        LayoutNode(RootTransform(root.canvas, root.panel), UiRect{}, &root.rect);
+      }
+      return;
+    }
+  }
+}
+
+void UiSystem::BuildOrder() {
+  order_.clear();
+  entries_.clear();
+  for (size_t i = 0; i < roots_.size(); ++i) {
+    Transform& t = RootTransform(roots_[i].canvas, roots_[i].panel);
+    order_.push_back(&t);
+    AddEntries(t, -1, static_cast<int>(i));
+  }
+  orderVersion_ = Transform::structureVersion();
+}
+
+void UiSystem::AddEntries(Transform& t, int parent, int root) {
+  GameObject& go = t.gameObject();
+  uint8_t present = 0;
+  for (const auto& c : go.components()) present |= RolesOf(*c);
+  LayoutEntry e;
+  e.object = &go;
+  e.parent = parent;
+  e.root = root;
+  if (root < 0 && (present & kRectRole)) e.rect = go.GetComponent<RectTransform>();
+  e.widgets = (present & (kSliderRole | kButtonRole | kGridRole)) != 0;
+  const int index = static_cast<int>(entries_.size());
+  entries_.push_back(e);
+  for (Transform* child : t.children()) AddEntries(*child, index, -1);
 }
 
 void UiSystem::LayoutNode(Transform& t, const UiRect& parentRect, const UiRect* rootRect) {
@@ -369,7 +426,10 @@ void UiSystem::DrawNode(const Root& root, Transform& t, bool isRoot) {
 }
 
 void UiSystem::ProcessInput(const InputState& input) {
-  UpdateLayout();
+  // The end of the last frame laid everything out, and nothing of the game has run since; only a
+  // hit test, or a canvas or screen that changed in between (a scene loaded outside the loop, a
+  // resized window), needs a fresh pass.
+  if (layoutStale_ || events_.WillHitTest(input)) UpdateLayout();
   events_.Process(input);
 }
 

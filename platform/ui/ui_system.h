@@ -108,7 +108,19 @@ class UiSystem {
     glm::vec2 size{0.0f};
   };
 
+  // One object of the layout walk, parents before children, as the last BuildOrder found it.
+  struct LayoutEntry {
+    GameObject* object = nullptr;
+    RectTransform* rect = nullptr;
+    int parent = -1;  // entry index; -1 for a root
+    int root = -1;    // index in roots_ for a root's own entry
+    bool widgets = false;
+    UiRect own;  // this pass's rectangle
+  };
+
   void CollectRoots();
+  void BuildOrder();
+  void AddEntries(Transform& t, int parent, int root);
   void LayoutNode(Transform& t, const UiRect& parentRect, const UiRect* rootRect);
   // Sliders' fills, buttons' tints and grids' cells of one object, in component order.
   void LayoutWidgets(GameObject& go, const UiRect& own);
@@ -121,6 +133,9 @@ class UiSystem {
   std::vector<Weak<Canvas>> canvases_;
   std::vector<Weak<WorldSpacePanel>> panels_;
   std::vector<Root> roots_;  // draw order, rebuilt by each layout pass
+  std::vector<LayoutEntry> entries_;
+  std::vector<Transform*> order_;  // the roots entries_ was built for
+  uint64_t orderVersion_ = 0;      // Transform::structureVersion() then
   UiDrawList list_;
   EventSystem events_;
   glm::vec2 screenPixels_{1080.0f, 1920.0f};
@@ -130,6 +145,7 @@ class UiSystem {
   int drawHook_ = 0;
   bool installed_ = false;
   bool drawListEachFrame_ = true;
+  bool layoutStale_ = true;  // canvases or the screen changed since the last layout pass
   InputScript::TapResolver previousResolver_;
 };
 
