@@ -225,7 +225,7 @@ void SumAllocations(const std::vector<long>& allocs, const std::vector<char>& pi
   out.allocsAfterPickup = pickups ? double(after) / double(pickups) : 0.0;
 }
 
-long GameContactPoints(const platform::Scene& scene) {
+long GameContactPoints(platform::Scene& scene) {
   return simulation_floor::ContactPoints(*platform::ObtainWorld(scene).world->getDispatcher());
 }
 
