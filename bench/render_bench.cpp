@@ -9,44 +9,14 @@
 
 #include <memory>
 
-#include "app/render_fixtures.h"
 #include "app/renderer.h"
-#include "app/window.h"
+#include "bench/support/swarm_world.h"
 #include "platform/engine.h"
-#include "platform/rendering/screen.h"
-#include "platform/scene_loading.h"
 #include "platform/time.h"
 
 namespace {
 
-struct SwarmWorld {
-  app::Window window;
-  std::unique_ptr<app::Renderer> renderer;
-  std::unique_ptr<platform::Engine> engine;
-  std::string error;
-
-  bool Open(int insects) {
-    if (!app::DisplayAvailable()) {
-      error = "no display: run under xvfb-run -a";
-      return false;
-    }
-    if (!window.Open("render bench", {540, 960}, false, error)) return false;
-    renderer = std::make_unique<app::Renderer>();
-    if (!renderer->Init(error)) return false;
-    glm::ivec2 size = window.drawableSize();
-    platform::Screen::SetSize(size.x, size.y);
-    engine = std::make_unique<platform::Engine>();
-    platform::SceneManager::Instance().SetBuildList(
-        {{"swarm", [insects](platform::Scene& s) { app::BuildInsectSwarm(s, insects); }}});
-    platform::SceneManager::Instance().LoadSceneNow(0);
-    for (int i = 0; i < 10; ++i) engine->Frame(platform::Time::kHeadlessFrameTime);
-    return true;
-  }
-  ~SwarmWorld() {
-    platform::SceneManager::Instance().UnloadAll();
-    renderer.reset();
-  }
-};
+using bench_support::SwarmWorld;
 
 void Report(benchmark::State& state, const app::Renderer& r) {
   state.counters["draw_calls"] = r.stats().drawCalls;
@@ -56,7 +26,7 @@ void Report(benchmark::State& state, const app::Renderer& r) {
 
 void BM_RenderSwarm300(benchmark::State& state) {
   SwarmWorld w;
-  if (!w.Open(300)) {
+  if (!w.Open(300, "render bench")) {
     state.SkipWithError(w.error.c_str());
     return;
   }
@@ -71,7 +41,7 @@ BENCHMARK(BM_RenderSwarm300)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_FrameSwarm300(benchmark::State& state) {
   SwarmWorld w;
-  if (!w.Open(300)) {
+  if (!w.Open(300, "render bench")) {
     state.SkipWithError(w.error.c_str());
     return;
   }

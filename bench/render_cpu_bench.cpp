@@ -14,12 +14,9 @@
 
 #include <memory>
 
-#include "app/render_fixtures.h"
 #include "app/renderer.h"
-#include "app/window.h"
+#include "bench/support/swarm_world.h"
 #include "platform/engine.h"
-#include "platform/rendering/screen.h"
-#include "platform/scene_loading.h"
 #include "platform/time.h"
 
 namespace {
@@ -30,40 +27,13 @@ double ThreadSeconds() {
   return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
 }
 
-struct Swarm {
-  app::Window window;
-  std::unique_ptr<app::Renderer> renderer;
-  std::unique_ptr<platform::Engine> engine;
-  std::string error;
-
-  bool Open(int insects) {
-    if (!app::DisplayAvailable()) {
-      error = "no display: run under xvfb-run -a";
-      return false;
-    }
-    if (!window.Open("render cpu bench", {540, 960}, false, error)) return false;
-    renderer = std::make_unique<app::Renderer>();
-    if (!renderer->Init(error)) return false;
-    glm::ivec2 size = window.drawableSize();
-    platform::Screen::SetSize(size.x, size.y);
-    engine = std::make_unique<platform::Engine>();
-    platform::SceneManager::Instance().SetBuildList(
-        {{"swarm", [insects](platform::Scene& s) { app::BuildInsectSwarm(s, insects); }}});
-    platform::SceneManager::Instance().LoadSceneNow(0);
-    for (int i = 0; i < 10; ++i) engine->Frame(platform::Time::kHeadlessFrameTime);
-    return true;
-  }
-  ~Swarm() {
-    platform::SceneManager::Instance().UnloadAll();
-    renderer.reset();
-  }
-};
+using bench_support::SwarmWorld;
 
 // Each iteration a frame of the walking swarm: the engine moves the legs (untimed), the renderer
 // draws it (timed).
 void BM_RenderCpuSwarm300(benchmark::State& state) {
-  Swarm w;
-  if (!w.Open(300)) {
+  SwarmWorld w;
+  if (!w.Open(300, "render cpu bench")) {
     state.SkipWithError(w.error.c_str());
     return;
   }
