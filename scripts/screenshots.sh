@@ -48,7 +48,8 @@ hud_level() {
   shoot "hud-$level-start-$tag" 60 ""
   shoot "hud-$level-phase-one-$tag" 720 "" --autoplay
   shoot "hud-$level-size-up-$tag" 501 '{"t": 8.0, "mouse": "secondary"}' --autoplay
-  shoot "hud-$level-last-seconds-$tag" $(((countdown - 2) * 60)) "" --autoplay
+  # Started and left alone, so the countdown really runs down (the bot would clear the level first).
+  shoot "hud-$level-last-seconds-$tag" $(((countdown - 2) * 60)) '{"t": 0.3, "tap": "StartButton"}'
   shoot "hud-$level-phase-two-$tag" 1500 '{"t": 20.0, "key": "Q"}' --autoplay
 }
 if [ "${SHOTS:-all}" != all ]; then
