@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game_flow/game_manager.h"
 #include "game_flow/level_display.h"
 #include "game_flow/lighting_environment_so.h"
 #include "platform/rendering.h"
@@ -56,8 +55,7 @@ TEST(Arena, TheCameraSeesOnlyDressedGroundFadingIntoTheFogFromEveryCorner) {
     testing_support::TempDir dir;
     auto session = testing_support::StartLevelSession(level, dir.path);
     ASSERT_TRUE(session);
-    for (int i = 0; i < 3 && !game::GameManager::instance.Get(); ++i) session->Frame(1.0 / 60);
-    platform::Scene& scene = *platform::SceneManager::Instance().activeScene();
+    platform::Scene& scene = testing_support::WakeLevel(*session);
 
     auto* lighting = scene.FindObjectOfType<platform::SceneLighting>();
     ASSERT_TRUE(lighting && lighting->fog);

@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "game_flow/game_manager.h"
 #include "hole/player.h"
 #include "hole/upgrade_so.h"
 #include "platform/rendering.h"
@@ -22,8 +21,7 @@ TEST(CameraFraming, TheHoleSitsBelowTheMiddleUnderASteepViewAtEverySize) {
     testing_support::TempDir dir;
     auto session = testing_support::StartLevelSession(level, dir.path);
     ASSERT_TRUE(session);
-    for (int i = 0; i < 3 && !game::GameManager::instance.Get(); ++i) session->Frame(1.0 / 60);
-    platform::Scene& scene = *platform::SceneManager::Instance().activeScene();
+    platform::Scene& scene = testing_support::WakeLevel(*session);
     platform::GameObject* cameraObject = scene.FindWithTag("MainCamera");
     auto* player = scene.FindObjectOfType<game::Player>();
     ASSERT_TRUE(cameraObject && player);

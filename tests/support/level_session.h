@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "app/game_session.h"
+#include "game_flow/game_manager.h"
+#include "platform/scene.h"
 
 namespace testing_support {
 
@@ -44,6 +46,13 @@ inline std::unique_ptr<app::GameSession> StartLevelSession(
   auto session = app::GameSession::Create(options, error, code);
   EXPECT_TRUE(session) << error;
   return session;
+}
+
+// Runs `session` for the few frames a level takes to wake (the game manager claims its slot) and
+// answers the level's scene.
+inline platform::Scene& WakeLevel(app::GameSession& session) {
+  for (int i = 0; i < 3 && !game::GameManager::instance.Get(); ++i) session.Frame(1.0 / 60);
+  return *platform::SceneManager::Instance().activeScene();
 }
 
 }  // namespace testing_support
