@@ -2,20 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+
+#include "app/gl_shaders.h"
 
 namespace app {
 namespace {
 
-constexpr const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColour;
-layout(location = 3) in mat4 iModel;
-layout(location = 7) in vec3 iNormal0;
-layout(location = 8) in vec3 iNormal1;
-layout(location = 9) in vec3 iNormal2;
-layout(location = 10) in vec4 iColour;
-uniform mat4 uViewProj;
+// Follows shaders::kInstancedVertexHead.
+constexpr const char* kVertexBody = R"(uniform mat4 uViewProj;
 uniform vec3 uEye;
 uniform float uWidth;  // world units per unit of distance from the eye
 uniform float uFlat;   // 1 for a projection without perspective: the width is not scaled
@@ -45,21 +40,14 @@ void main() {
 }
 )";
 
-constexpr const char* kFragment = R"(#version 330 core
+// Follows shaders::kFogFragmentHead.
+constexpr const char* kFragmentBody = R"(
 in vec3 vWorld;
 in vec3 vColour;
 uniform vec3 uEye;
-uniform int uFogMode;
-uniform vec3 uFogColour;
-uniform vec3 uFogParams;
 out vec4 fragColour;
 void main() {
-  float distance = length(uEye - vWorld);
-  float f = 1.0;
-  if (uFogMode == 1) f = clamp((uFogParams.y - distance) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-  if (uFogMode == 2) f = exp(-uFogParams.z * distance);
-  if (uFogMode == 3) { float d = uFogParams.z * distance; f = exp(-d * d); }
-  fragColour = vec4(mix(uFogColour, vColour, f), 1.0);
+  fragColour = vec4(Fog(vColour, length(uEye - vWorld)), 1.0);
 }
 )";
 
@@ -84,7 +72,9 @@ GlOutline::~GlOutline() {
 }
 
 bool GlOutline::Init(std::string& error) {
-  if (!program_.Build("outline", kVertex, kFragment, error)) return false;
+  const std::string vertex = std::string(shaders::kInstancedVertexHead) + kVertexBody;
+  const std::string fragment = std::string(shaders::kFogFragmentHead) + kFragmentBody;
+  if (!program_.Build("outline", vertex.c_str(), fragment.c_str(), error)) return false;
   glGenBuffers(1, &buffer_);
   return true;
 }

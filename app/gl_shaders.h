@@ -5,7 +5,9 @@ namespace app::shaders {
 
 // Lit and unlit surfaces, instanced. Vertex colour alpha says how much the instance colour tints
 // the vertex colour (see platform/rendering/mesh.h).
-inline constexpr const char* kSurfaceVertex = R"(#version 330 core
+// The head of every vertex shader that draws instanced meshes: the mesh's attributes and the
+// per-instance model matrix, normal matrix and colour (app/gl_mesh_cache.cpp binds them).
+inline constexpr const char* kInstancedVertexHead = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -14,7 +16,24 @@ layout(location = 7) in vec3 iNormal0;
 layout(location = 8) in vec3 iNormal1;
 layout(location = 9) in vec3 iNormal2;
 layout(location = 10) in vec4 iColour;
-uniform mat4 uViewProj;
+)";
+
+// The head of every fragment shader that fades into the scene's fog, so each pass fogs alike.
+inline constexpr const char* kFogFragmentHead = R"(#version 330 core
+uniform int uFogMode;  // 0 off, 1 linear, 2 exp, 3 exp2
+uniform vec3 uFogColour;
+uniform vec3 uFogParams;  // start, end, density
+vec3 Fog(vec3 colour, float distance) {
+  float f = 1.0;
+  if (uFogMode == 1) f = clamp((uFogParams.y - distance) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
+  if (uFogMode == 2) f = exp(-uFogParams.z * distance);
+  if (uFogMode == 3) { float d = uFogParams.z * distance; f = exp(-d * d); }
+  return mix(uFogColour, colour, f);
+}
+)";
+
+// Follows kInstancedVertexHead.
+inline constexpr const char* kSurfaceVertexBody = R"(uniform mat4 uViewProj;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColour;
@@ -28,8 +47,8 @@ void main() {
 }
 )";
 
-inline constexpr const char* kSurfaceFragment = R"(#version 330 core
-in vec3 vWorld;
+// Follows kFogFragmentHead.
+inline constexpr const char* kSurfaceFragmentBody = R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColour;
 uniform vec3 uCameraPosition;
@@ -39,23 +58,12 @@ uniform vec3 uAmbientSky;
 uniform vec3 uAmbientEquator;
 uniform vec3 uAmbientGround;
 uniform vec3 uReflection;
-uniform int uFogMode;  // 0 off, 1 linear, 2 exp, 3 exp2
-uniform vec3 uFogColour;
-uniform vec3 uFogParams;  // start, end, density
 uniform int uUnlit;
 uniform float uPitShade;  // 1 while a ground has a pit: what is below y = 0 darkens with depth
 uniform int uPattern;  // 0 none, 1 mowed stripes, 2 tiles, 3 check (platform/rendering/material.h)
 uniform vec3 uPatternColour;
 uniform float uPatternScale;
 out vec4 fragColour;
-
-vec3 Fog(vec3 colour, float distance) {
-  float f = 1.0;
-  if (uFogMode == 1) f = clamp((uFogParams.y - distance) / max(uFogParams.y - uFogParams.x, 1e-4), 0.0, 1.0);
-  if (uFogMode == 2) f = exp(-uFogParams.z * distance);
-  if (uFogMode == 3) { float d = uFogParams.z * distance; f = exp(-d * d); }
-  return mix(uFogColour, colour, f);
-}
 
 // Smooth value noise, for the grain of large flat surfaces.
 float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }

@@ -53,7 +53,11 @@ Renderer::~Renderer() {
 }
 
 bool Renderer::Init(std::string& error) {
-  if (!surface_.Build("surface", shaders::kSurfaceVertex, shaders::kSurfaceFragment, error) ||
+  const std::string surfaceVertex =
+      std::string(shaders::kInstancedVertexHead) + shaders::kSurfaceVertexBody;
+  const std::string surfaceFragment =
+      std::string(shaders::kFogFragmentHead) + shaders::kSurfaceFragmentBody;
+  if (!surface_.Build("surface", surfaceVertex.c_str(), surfaceFragment.c_str(), error) ||
       !sprite_.Build("sprite", shaders::kSpriteVertex, shaders::kSpriteFragment, error) ||
       !sky_.Build("sky", shaders::kSkyVertex, shaders::kSkyFragment, error) ||
       !line_.Build("line", shaders::kLineVertex, shaders::kLineFragment, error)) {
