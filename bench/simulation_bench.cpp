@@ -41,6 +41,7 @@
 #include "bench/support/simulation_floor.h"
 #include "game_flow/level_display.h"
 #include "platform/geometry/polygon_collider_2d.h"
+#include "platform/physics/physics_dispatcher.h"
 #include "platform/physics/world_impl.h"
 #include "platform/scene_loading.h"
 #include "platform/ui.h"
@@ -196,6 +197,7 @@ struct PlayFigures {
   int collected = 0;
   double allocsSteady = 0, allocsPickup = 0, allocsAfterPickup = 0;
   long allocsSteadyMax = 0;
+  int manifoldsPeak = 0, algorithmsPeak = 0, manifoldRoom = 0, algorithmRoom = 0;
   std::string scene;
   std::string error;
 };
@@ -227,6 +229,14 @@ void SumAllocations(const std::vector<long>& allocs, const std::vector<char>& pi
 
 long GameContactPoints(platform::Scene& scene) {
   return simulation_floor::ContactPoints(*platform::ObtainWorld(scene).world->getDispatcher());
+}
+
+void NotePools(platform::Scene& scene, PlayFigures& out) {
+  const platform::PhysicsDispatcher& d = *platform::ObtainWorld(scene).dispatcher;
+  out.manifoldsPeak = std::max(out.manifoldsPeak, d.manifoldsInUse());
+  out.algorithmsPeak = std::max(out.algorithmsPeak, d.algorithmsInUse());
+  out.manifoldRoom = d.manifoldCapacity();
+  out.algorithmRoom = d.algorithmCapacity();
 }
 
 // Starts a session at level `levelNumber` (1 is the first a fresh save plays; with the stress
@@ -331,6 +341,7 @@ PlayFigures Play(int levelNumber, const StressPlan* stress, long maxFrames) {
     out.floorContacts += double(floor->contactPoints());
     if (platform::Scene* now = platform::SceneManager::Instance().activeScene(); now == active) {
       out.gameContacts += double(GameContactPoints(*active));
+      NotePools(*active, out);
     }
     display = game::LevelDisplay::instance.Get();
     const int nowCollected = display ? display->collectedCountSoFar() : collected;
@@ -363,6 +374,10 @@ void Report(benchmark::State& state, const PlayFigures& f) {
   state.counters["allocs_steady_max"] = double(f.allocsSteadyMax);
   state.counters["allocs_pickup"] = f.allocsPickup;
   state.counters["allocs_after_pickup"] = f.allocsAfterPickup;
+  state.counters["manifolds_peak"] = f.manifoldsPeak;
+  state.counters["manifold_room"] = f.manifoldRoom;
+  state.counters["algorithms_peak"] = f.algorithmsPeak;
+  state.counters["algorithm_room"] = f.algorithmRoom;
 }
 
 void BM_Level(benchmark::State& state) {

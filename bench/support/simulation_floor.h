@@ -546,9 +546,21 @@ class Floor {
     objects_.push_back(std::move(body));
   }
 
+  // The engine's room in Bullet's pools: eight pairs' worth per collider.
+  static btDefaultCollisionConstructionInfo PoolSizes(const Snapshot& s) {
+    int shapes = 0;
+    for (const BodySpec& b : s.bodies) shapes += int(b.shapes.size());
+    btDefaultCollisionConstructionInfo info;
+    info.m_defaultMaxPersistentManifoldPoolSize =
+        std::max(info.m_defaultMaxPersistentManifoldPoolSize, 8 * shapes);
+    info.m_defaultMaxCollisionAlgorithmPoolSize =
+        std::max(info.m_defaultMaxCollisionAlgorithmPoolSize, 8 * shapes);
+    return info;
+  }
+
   const Snapshot& snapshot_;
   FloorPairs pairs_;
-  btDefaultCollisionConfiguration configuration_;
+  btDefaultCollisionConfiguration configuration_{PoolSizes(snapshot_)};
   btCollisionDispatcher dispatcher_{&configuration_};
   btDbvtBroadphase broadphase_;
   btSequentialImpulseConstraintSolver solver_;

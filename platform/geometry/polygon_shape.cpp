@@ -29,6 +29,8 @@ constexpr double kGridLimit = PolygonShape::kMaxCoordinate * PolygonShape::kGrid
 
 bool ToGrid(const std::vector<glm::vec2>& in, Path& out) {
   out.clear();
+  // Kept from one rebuild to the next: once as long as the path, it never grows again.
+  out.reserve(in.size());
   for (const glm::vec2& p : in) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
     const auto snap = [](float v) {

@@ -29,6 +29,15 @@ bool Contains(const std::vector<ObjectId>& list, ObjectId id) {
   return std::find(list.begin(), list.end(), id) != list.end();
 }
 
+// A body's switches come in twos and threes (the cutter trades one ground for the other as an
+// insect nears the hole): room for a few from the first, so the trades in play do not allocate.
+constexpr size_t kFirstSwitches = 8;
+
+void Remember(std::vector<ObjectId>& list, ObjectId id) {
+  if (list.capacity() == 0) list.reserve(kFirstSwitches);
+  list.push_back(id);
+}
+
 }  // namespace
 
 bool AllLayersCollide() {
@@ -63,8 +72,8 @@ int Physics::OverlapSphereNonAlloc(glm::vec3 center, float radius, std::vector<C
 void Physics::IgnoreCollision(Collider& a, Collider& b, bool ignore) {
   if (&a == &b || GetIgnoreCollision(a, b) == ignore) return;
   if (ignore) {
-    a.ignored_.push_back(b.id());
-    b.ignored_.push_back(a.id());
+    Remember(a.ignored_, b.id());
+    Remember(b.ignored_, a.id());
   } else {
     std::erase(a.ignored_, b.id());
     std::erase(b.ignored_, a.id());

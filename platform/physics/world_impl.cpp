@@ -1,29 +1,19 @@
 #include "platform/physics/world_impl.h"
 
+#include <algorithm>
+
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
 #include "platform/physics/collider_shapes.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/physics_dispatcher.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/transform.h"
 
 namespace platform {
 namespace {
-
-// Single colliders on both sides: the pair-wise switches and the layer matrix decide. A compound
-// is let through here and filtered child by child in ChildShapesMayTouch.
-bool ObjectsMayTouch(const btCollisionObject* a, const btCollisionObject* b) {
-  WorldObject* wa = Info(a);
-  WorldObject* wb = Info(b);
-  if (!wa || !wb) return true;
-  if ((wa->role | wb->role) & kRoleInert) return false;
-  if (!wa->single || !wb->single) return true;
-  // Runs for every touching pair every step: decided from the objects alone when it can be.
-  if (!wa->switches && !wb->switches && AllLayersCollide()) return true;
-  return Physics::PairCollides(*wa->single->collider, *wb->single->collider);
-}
 
 bool ChildShapesMayTouch(const btCollisionShape* s0, const btCollisionShape* s1) {
   auto* c0 = static_cast<const ColliderBinding*>(s0->getUserPointer());
@@ -50,19 +40,26 @@ class PairFilter : public btOverlapFilterCallback {
   }
 };
 
-}  // namespace
+// Room in Bullet's pools for the pairs of the colliders that are on when the scene's world is made
+// (its load); colliders that come on later make the pools grow (see PhysicsDispatcher).
+btDefaultCollisionConstructionInfo PoolSizes(const Scene& scene) {
+  // Contact manifolds and collision algorithms per collider, with room to spare: an insect in a
+  // crowd pairs with the ground, a trigger or two and a few neighbours, one manifold and one
+  // algorithm each (more for a body of several colliders).
+  constexpr int kPerCollider = 8;
+  int colliders = 0;
+  for (const Collider* c : scene.FindObjectsOfType<Collider>()) {
+    if (c->enabled()) ++colliders;
+  }
+  btDefaultCollisionConstructionInfo info;
+  info.m_defaultMaxPersistentManifoldPoolSize =
+      std::max(info.m_defaultMaxPersistentManifoldPoolSize, kPerCollider * colliders);
+  info.m_defaultMaxCollisionAlgorithmPoolSize =
+      std::max(info.m_defaultMaxCollisionAlgorithmPoolSize, kPerCollider * colliders);
+  return info;
+}
 
-class PhysicsDispatcher : public btCollisionDispatcher {
- public:
-  using btCollisionDispatcher::btCollisionDispatcher;
-  bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override {
-    return btCollisionDispatcher::needsCollision(a, b) && ObjectsMayTouch(a, b);
-  }
-  // Also consulted for contacts that are already there, so a switch takes effect at once.
-  bool needsResponse(const btCollisionObject* a, const btCollisionObject* b) override {
-    return btCollisionDispatcher::needsResponse(a, b) && ObjectsMayTouch(a, b);
-  }
-};
+}  // namespace
 
 btTransform BodyPose(const Transform& t) {
   // A root's pose is its local one; this spares building its matrix for every moved body.
@@ -82,7 +79,7 @@ btTransform LocalPose(const btTransform& bodyPose, const Collider& c) {
 // --- Set-up ---------------------------------------------------------------------------------
 
 PhysicsWorldImpl::PhysicsWorldImpl(const Scene& s) : scene(&s) {
-  configuration = std::make_unique<btDefaultCollisionConfiguration>();
+  configuration = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes(s));
   dispatcher = std::make_unique<PhysicsDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
