@@ -461,24 +461,30 @@ void NavigationWorld::AfterStep(NavMeshAgent& agent, float dt) {
     }
   }
 
-  // Root objects (the usual case) are written through their local pose, which skips the world
-  // matrix the world-space calls would rebuild.
+  // One write of position and heading together, so the object's subtree (and the physics sync
+  // that checks its colliders against it) sees one change a frame, not two. Root objects (the
+  // usual case) are written through their local pose, which skips the world matrix the
+  // world-space calls would rebuild.
   Transform& t = agent.transform();
   const bool root = t.parent() == nullptr;
   const glm::vec3 pos = ToGlm(ag->npos);
-  if (pos != agent.written_ || t.worldVersion() != agent.writtenVersion_) {
-    const glm::vec3 p = pos + glm::vec3(0, agent.baseOffset_, 0);
+  const glm::vec3 p = pos + glm::vec3(0, agent.baseOffset_, 0);
+  // Written again after any outside move, unless that move already left it there.
+  const bool place = (pos != agent.written_ || t.worldVersion() != agent.writtenVersion_) &&
+                     (root ? t.localPosition() : t.position()) != p;
+  glm::quat rot = root ? t.localRotation() : t.rotation();
+  glm::quat turn;
+  const bool turns = agent.updateRotation_ &&
+                     HeadingTurn(agent, rot, glm::vec2(ag->vel[0], ag->vel[2]), dt, &turn);
+  if (turns) rot = glm::normalize(turn * rot);
+  if (place && turns) {
+    root ? t.SetLocalPositionAndRotation(p, rot) : t.SetPositionAndRotation(p, rot);
+  } else if (place) {
     root ? t.SetLocalPosition(p) : t.SetPosition(p);
-    agent.written_ = pos;
+  } else if (turns) {
+    root ? t.SetLocalRotation(rot) : t.SetRotation(rot);
   }
-  if (agent.updateRotation_) {
-    const glm::quat rot = root ? t.localRotation() : t.rotation();
-    glm::quat turn;
-    if (HeadingTurn(agent, rot, glm::vec2(ag->vel[0], ag->vel[2]), dt, &turn)) {
-      const glm::quat turned = glm::normalize(turn * rot);
-      root ? t.SetLocalRotation(turned) : t.SetRotation(turned);
-    }
-  }
+  agent.written_ = pos;
   agent.writtenVersion_ = t.worldVersion();
 }
 

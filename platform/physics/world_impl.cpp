@@ -138,7 +138,16 @@ void PhysicsWorldImpl::WriteBack() {
     if (!body.isActive()) continue;
     const btTransform& pose = body.getWorldTransform();
     Transform& t = *b->transform;
-    t.SetPositionAndRotation(ToGlm(pose.getOrigin()), ToGlm(pose.getRotation()));
+    const glm::vec3 position = ToGlm(pose.getOrigin());
+    // A body that did not turn and whose origin the step left exactly where the sync put it (an
+    // insect standing on its agent, most steps) has not moved: only its rotation went through
+    // Bullet's matrix and back, an ulp off. Writing that would make everything that watches the
+    // transform (its subtree, its agent, the next sync) take it for a move.
+    const glm::vec3 was = t.parent() ? t.position() : t.localPosition();
+    if (was == position && body.getAngularVelocity().isZero()) {
+      continue;
+    }
+    t.SetPositionAndRotation(position, ToGlm(pose.getRotation()));
     b->seenVersion = t.worldVersion();
     for (ColliderBinding* c : b->solids) c->seenVersion = c->transform->worldVersion();
   }
