@@ -20,13 +20,12 @@ bool NeedsNavigation(const platform::Scene& scene) {
          !scene.FindObjectsOfType<platform::NavMeshSurface>(true).empty();
 }
 
-// Every scene starts from the default lighting and gets its navigation mesh (its own, made with
-// it) before its objects are enabled, so agents are placed on the mesh as they wake.
+// Every scene gets its navigation mesh (its own, made with it) before its objects are enabled, so
+// agents are placed on the mesh as they wake.
 std::vector<platform::SceneEntry> WithSceneSetUp(std::vector<platform::SceneEntry> entries,
                                                  std::function<void(platform::Scene&)> fill) {
   for (platform::SceneEntry& entry : entries) {
     entry.build = [build = std::move(entry.build), fill](platform::Scene& scene) {
-      platform::RenderSettings::Reset();
       if (build) build(scene);
       if (fill) fill(scene);
       if (NeedsNavigation(scene)) platform::NavigationWorld::BuildForScene(scene);

@@ -287,10 +287,11 @@ void Renderer::DrawSprites(const std::vector<GlInstance>& sprites, float softnes
   glBindVertexArray(0);
 }
 
-void Renderer::DrawSky(const platform::Camera& camera, const glm::mat4& viewProj) {
+void Renderer::DrawSky(const platform::Camera& camera, const glm::mat4& viewProj,
+                       const platform::RenderSettings& settings) {
   glm::vec3 top(0.33f, 0.56f, 0.9f), horizon(0.82f, 0.9f, 0.97f), bottom(0.55f, 0.6f, 0.55f);
   float exponent = 1.5f;
-  if (const platform::Material* m = platform::RenderSettings::skybox.Get()) {
+  if (const platform::Material* m = settings.skybox.Get()) {
     glm::vec3 tint = Rgb(m->color);
     top = Rgb(m->skyTopColor) * tint;
     horizon = Rgb(m->skyHorizonColor) * tint;
@@ -338,32 +339,30 @@ void Renderer::DrawDebugLines() {
 }
 
 void Renderer::SetFrameUniforms(const glm::vec3& cameraPosition, const glm::vec3& lightDirection,
-                                const glm::vec3& lightColour) {
-  using platform::RenderSettings;
+                                const glm::vec3& lightColour,
+                                const platform::RenderSettings& settings) {
   surface_.Use();
   surface_.Set("uViewProj", viewProj_);
   surface_.Set("uCameraPosition", cameraPosition);
   surface_.Set("uLightDirection", lightDirection);
   surface_.Set("uLightColour", lightColour);
-  RenderSettings::Ambient a = RenderSettings::EffectiveAmbient();
+  platform::RenderSettings::Ambient a = settings.EffectiveAmbient();
   surface_.Set("uAmbientSky", Rgb(a.sky));
   surface_.Set("uAmbientEquator", Rgb(a.equator));
   surface_.Set("uAmbientGround", Rgb(a.ground));
-  surface_.Set("uReflection", Rgb(RenderSettings::EffectiveReflection()));
-  surface_.Set("uFogMode", RenderSettings::fog ? int(RenderSettings::fogMode) : 0);
-  surface_.Set("uFogColour", Rgb(RenderSettings::fogColor));
+  surface_.Set("uReflection", Rgb(settings.EffectiveReflection()));
+  const OutlineFog fog = Fog(settings);
+  surface_.Set("uFogMode", fog.mode);
+  surface_.Set("uFogColour", fog.colour);
   surface_.Set("uPitShade", hasPit_ ? 1.0f : 0.0f);
-  surface_.Set("uFogParams", glm::vec3(RenderSettings::fogStartDistance,
-                                       RenderSettings::fogEndDistance, RenderSettings::fogDensity));
+  surface_.Set("uFogParams", fog.params);
 }
 
-OutlineFog Renderer::Fog() {
-  using platform::RenderSettings;
+OutlineFog Renderer::Fog(const platform::RenderSettings& settings) {
   OutlineFog fog;
-  fog.mode = RenderSettings::fog ? int(RenderSettings::fogMode) : 0;
-  fog.colour = Rgb(RenderSettings::fogColor);
-  fog.params = glm::vec3(RenderSettings::fogStartDistance, RenderSettings::fogEndDistance,
-                         RenderSettings::fogDensity);
+  fog.mode = settings.fog ? int(settings.fogMode) : 0;
+  fog.colour = Rgb(settings.fogColor);
+  fog.params = glm::vec3(settings.fogStartDistance, settings.fogEndDistance, settings.fogDensity);
   return fog;
 }
 
@@ -400,7 +399,12 @@ void Renderer::Render(int width, int height, const platform::UiDrawList* ui) {
       case platform::Camera::ClearFlags::Nothing:
         break;
     }
-    if (camera->clearFlags == platform::Camera::ClearFlags::Skybox) DrawSky(*camera, viewProj_);
+    // The lighting of the scene being drawn, the one its main camera belongs to.
+    const platform::RenderSettings& settings =
+        platform::RenderSettings::Of(camera->gameObject().scene());
+    if (camera->clearFlags == platform::Camera::ClearFlags::Skybox) {
+      DrawSky(*camera, viewProj_, settings);
+    }
 
     const platform::Light* sun = platform::Light::sun();
     glm::vec3 lightDir = sun ? glm::normalize(sun->transform().forward())
@@ -422,14 +426,14 @@ void Renderer::Render(int width, int height, const platform::UiDrawList* ui) {
     size_t firstBlended = 0;
     while (firstBlended < order_.size() && !items_[order_[firstBlended]].blended) ++firstBlended;
 
-    SetFrameUniforms(eye, lightDir, lightColour);
+    SetFrameUniforms(eye, lightDir, lightColour, settings);
     DrawItems(0, firstBlended);
-    stats_.drawCalls += outline_.Draw(meshes_, viewProj_, projection, eye, Fog());
+    stats_.drawCalls += outline_.Draw(meshes_, viewProj_, projection, eye, Fog(settings));
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(-1.0f, -1.0f);
     DrawSprites(shadows_, sun && sun->shadows == platform::Light::Shadows::Hard ? 0.25f : 0.75f);
     glDisable(GL_POLYGON_OFFSET_FILL);
-    SetFrameUniforms(eye, lightDir, lightColour);
+    SetFrameUniforms(eye, lightDir, lightColour, settings);
     DrawItems(firstBlended, order_.size());
     DrawSprites(particles_, 0.9f);
 

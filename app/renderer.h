@@ -1,7 +1,7 @@
 #pragma once
 // Draws the active scene as its main camera sees it, then the UI, into the current GL context.
 //
-// Order of a frame: the sky (a gradient from RenderSettings::skybox, or the camera's colour), then
+// Order of a frame: the sky (a gradient from the scene's skybox, or the camera's colour), then
 // every surface below queue 2500 in queue order (instanced by mesh; a ground with a pit gets its
 // dark walls and floor with it), the outlines of closed opaque bodies (gl_outline.h), the blob
 // shadows under bodies, the blended surfaces from queue 2500 up in queue order and back to front,
@@ -87,12 +87,13 @@ class Renderer {
                bool unlit, bool blended, const glm::vec3& cameraPosition);
   void DrawItems(size_t begin, size_t end);
   void SetPattern(const platform::Material* pattern);
-  static OutlineFog Fog();
+  static OutlineFog Fog(const platform::RenderSettings& settings);
   void DrawSprites(const std::vector<GlInstance>& sprites, float softness);
-  void DrawSky(const platform::Camera& camera, const glm::mat4& viewProj);
+  void DrawSky(const platform::Camera& camera, const glm::mat4& viewProj,
+               const platform::RenderSettings& settings);
   void DrawDebugLines();
   void SetFrameUniforms(const glm::vec3& cameraPosition, const glm::vec3& lightDirection,
-                        const glm::vec3& lightColour);
+                        const glm::vec3& lightColour, const platform::RenderSettings& settings);
 
   GlProgram surface_, sprite_, sky_, line_;
   GlMeshCache meshes_;

@@ -140,7 +140,7 @@ void LevelDisplay::ToSecondPhase() {
   if (GameObject* first = firstPhase.Get()) first->SetActive(false);
   if (GameObject* second = secondPhase.Get()) second->SetActive(true);
   if (LightingEnvironmentSO* lighting = lightingEnvironmentSettings.Get()) {
-    lighting->SetLightingForSecondPhase();
+    lighting->SetLightingForSecondPhase(platform::RenderSettings::Of(gameObject().scene()));
   }
   if (CanvasManager* canvas = CanvasManager::instance.Get()) {
     if (GameObject* panel = canvas->scoreProgressPanel.Get()) panel->SetActive(false);

@@ -15,18 +15,20 @@ void LightingEnvironmentSO::Fields(platform::FieldList<LightingEnvironmentSO>& f
   f.Add("fogEnd", &LightingEnvironmentSO::fogEnd);
 }
 
-void LightingEnvironmentSO::SetLightingForSecondPhase() const {
-  using platform::RenderSettings;
-  RenderSettings::skybox = skybox;
-  RenderSettings::ambientMode = ambientMode;
-  RenderSettings::ambientSkyColor = skyColor;
-  RenderSettings::ambientEquatorColor = equatorColor;
-  RenderSettings::ambientGroundColor = groundColor;
-  RenderSettings::customReflection = cubemap;
-  RenderSettings::fog = useFog;
-  RenderSettings::fogColor = fogColor;
-  RenderSettings::fogStartDistance = fogStart;
-  RenderSettings::fogEndDistance = fogEnd;
+void LightingEnvironmentSO::SetLightingForSecondPhase(platform::RenderSettings& settings) const {
+  // What this record does not name (the fog mode and density, the intensities) stays the scene's.
+  platform::Lighting lighting = settings;
+  lighting.skybox = skybox;
+  lighting.ambientMode = ambientMode;
+  lighting.ambientSkyColor = skyColor;
+  lighting.ambientEquatorColor = equatorColor;
+  lighting.ambientGroundColor = groundColor;
+  lighting.customReflection = cubemap;
+  lighting.fog = useFog;
+  lighting.fogColor = fogColor;
+  lighting.fogStartDistance = fogStart;
+  lighting.fogEndDistance = fogEnd;
+  settings.Apply(lighting);
 }
 
 }  // namespace game

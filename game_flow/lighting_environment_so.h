@@ -1,6 +1,6 @@
 #pragma once
 // The lighting of phase two: sky, ambient colours and mode, reflection source and fog, applied to
-// the render settings at the switch. The fog mode stays as the scene has it.
+// the level scene's render settings at the switch. The fog mode stays as the scene has it.
 
 #include "platform/content.h"
 #include "platform/rendering.h"
@@ -23,7 +23,7 @@ class LightingEnvironmentSO : public platform::DataAsset {
 
   static void Fields(platform::FieldList<LightingEnvironmentSO>& f);
 
-  void SetLightingForSecondPhase() const;
+  void SetLightingForSecondPhase(platform::RenderSettings& settings) const;
 };
 
 }  // namespace game

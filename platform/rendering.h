@@ -10,6 +10,7 @@
 #include "platform/rendering/ground_pit.h"
 #include "platform/rendering/leg_rig.h"
 #include "platform/rendering/light.h"
+#include "platform/rendering/lighting.h"
 #include "platform/rendering/live_list.h"
 #include "platform/rendering/material.h"
 #include "platform/rendering/mesh.h"

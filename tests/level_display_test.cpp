@@ -36,7 +36,6 @@ struct LevelDisplayTest : ::testing::Test {
     }
     return out;
   }
-  void TearDown() override { platform::RenderSettings::Reset(); }
 };
 
 TEST_F(LevelDisplayTest, SetUpSumsPowerGivesPiecesHealthAndWritesThreeLines) {
@@ -154,7 +153,8 @@ TEST_F(LevelDisplayTest, ToSecondPhaseSwapsRootsLightingHudAndMountsHoleAndCamer
   plan.lighting = &lighting;
   auto s = Start(plan);
   s->Frames(1);
-  platform::RenderSettings::fogMode = platform::FogMode::Exponential;
+  platform::RenderSettings& settings = platform::RenderSettings::Of(level().gameObject().scene());
+  settings.fogMode = platform::FogMode::Exponential;
   auto* hole = game::GameManager::instance->player.Get();
   auto* camera = platform::Camera::main();
   ASSERT_TRUE(camera);
@@ -164,15 +164,14 @@ TEST_F(LevelDisplayTest, ToSecondPhaseSwapsRootsLightingHudAndMountsHoleAndCamer
   EXPECT_FALSE(level().firstPhase->activeSelf());
   EXPECT_TRUE(level().secondPhase->activeSelf());
   EXPECT_FALSE(game::CanvasManager::instance->scoreProgressPanel->activeSelf());
-  using platform::RenderSettings;
-  EXPECT_EQ(RenderSettings::skybox.Get(), skybox.get());
-  EXPECT_EQ(RenderSettings::customReflection.Get(), cube.get());
-  EXPECT_EQ(RenderSettings::ambientMode, platform::AmbientMode::Flat);
-  EXPECT_EQ(RenderSettings::ambientEquatorColor.g, 0.5f);
-  EXPECT_TRUE(RenderSettings::fog);
-  EXPECT_EQ(RenderSettings::fogStartDistance, 5.0f);
-  EXPECT_EQ(RenderSettings::fogEndDistance, 50.0f);
-  EXPECT_EQ(RenderSettings::fogMode, platform::FogMode::Exponential);  // left as it was
+  EXPECT_EQ(settings.skybox.Get(), skybox.get());
+  EXPECT_EQ(settings.customReflection.Get(), cube.get());
+  EXPECT_EQ(settings.ambientMode, platform::AmbientMode::Flat);
+  EXPECT_EQ(settings.ambientEquatorColor.g, 0.5f);
+  EXPECT_TRUE(settings.fog);
+  EXPECT_EQ(settings.fogStartDistance, 5.0f);
+  EXPECT_EQ(settings.fogEndDistance, 50.0f);
+  EXPECT_EQ(settings.fogMode, platform::FogMode::Exponential);  // left as it was
 
   // Nothing moves before the 0.2 s wait.
   EXPECT_EQ(hole->transform().parent(), nullptr);

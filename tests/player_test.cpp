@@ -164,8 +164,6 @@ struct PlayerTest : ::testing::Test {
   std::vector<std::unique_ptr<UpgradeSO>> records;
   Wiring w;
 
-  void TearDown() override { platform::RenderSettings::Reset(); }
-
   void Build(platform::Scene& s, const Plan& plan) {
     using namespace game;
     auto& hud = s.CreateGameObject("hud");

@@ -68,7 +68,6 @@ struct PoolTest : ::testing::Test {
   static std::string Label(GameObject& copy) {
     return copy.GetComponent<PowerIncreaseUi>()->powerText->text;
   }
-  void TearDown() override { platform::RenderSettings::Reset(); }
 };
 
 TEST_F(PoolTest, EnablingTheGameManagerParksCountCopiesUnderTheHudParent) {

@@ -41,7 +41,6 @@ struct SceneTest : ::testing::Test {
     SceneManager::Instance().LoadSceneNow(0);
     return *SceneManager::Instance().activeScene();
   }
-  void TearDown() override { RenderSettings::Reset(); }
 };
 
 // --- Cameras ------------------------------------------------------------------------------
@@ -118,41 +117,47 @@ TEST_F(SceneTest, AmbientFollowsTheModeAndSceneLightingBringsItsOwn) {
   sky.skyTopColor = {0.8f, 0.4f, 0.2f, 1};
   Cubemap reflection;
   reflection.color = {0.1f, 0.2f, 0.3f, 1};
-  RenderSettings::ambientSkyColor = {0.5f, 0.5f, 0.5f, 1};
-  RenderSettings::ambientEquatorColor = {0.3f, 0.3f, 0.3f, 1};
-  RenderSettings::ambientGroundColor = {0.1f, 0.1f, 0.1f, 1};
+  RenderSettings settings;
+  settings.ambientSkyColor = {0.5f, 0.5f, 0.5f, 1};
+  settings.ambientEquatorColor = {0.3f, 0.3f, 0.3f, 1};
+  settings.ambientGroundColor = {0.1f, 0.1f, 0.1f, 1};
 
-  RenderSettings::ambientMode = AmbientMode::Trilight;
-  EXPECT_EQ(RenderSettings::EffectiveAmbient().equator, (Colour{0.3f, 0.3f, 0.3f, 1}));
-  RenderSettings::ambientMode = AmbientMode::Flat;
-  EXPECT_EQ(RenderSettings::EffectiveAmbient().ground, (Colour{0.5f, 0.5f, 0.5f, 1}));
-  RenderSettings::ambientMode = AmbientMode::Custom;
-  RenderSettings::customReflection = &reflection;
-  EXPECT_EQ(RenderSettings::EffectiveAmbient().sky, reflection.color);
-  RenderSettings::ambientMode = AmbientMode::Skybox;
-  RenderSettings::skybox = nullptr;  // no sky: the colours stand
-  EXPECT_EQ(RenderSettings::EffectiveAmbient().sky, (Colour{0.5f, 0.5f, 0.5f, 1}));
-  RenderSettings::skybox = &sky;
-  RenderSettings::ambientIntensity = 2.0f;
-  Colour fromSky = RenderSettings::EffectiveAmbient().sky;
+  settings.ambientMode = AmbientMode::Trilight;
+  EXPECT_EQ(settings.EffectiveAmbient().equator, (Colour{0.3f, 0.3f, 0.3f, 1}));
+  settings.ambientMode = AmbientMode::Flat;
+  EXPECT_EQ(settings.EffectiveAmbient().ground, (Colour{0.5f, 0.5f, 0.5f, 1}));
+  settings.ambientMode = AmbientMode::Custom;
+  settings.customReflection = &reflection;
+  EXPECT_EQ(settings.EffectiveAmbient().sky, reflection.color);
+  settings.ambientMode = AmbientMode::Skybox;
+  settings.skybox = nullptr;  // no sky: the colours stand
+  EXPECT_EQ(settings.EffectiveAmbient().sky, (Colour{0.5f, 0.5f, 0.5f, 1}));
+  settings.skybox = &sky;
+  settings.ambientIntensity = 2.0f;
+  Colour fromSky = settings.EffectiveAmbient().sky;
   EXPECT_GT(fromSky.r, fromSky.g);
   EXPECT_NEAR(fromSky.r, 0.8f * 0.75f * 2.0f, 1e-5f);
 
   // A scene's lighting replaces whatever the last scene left (phase-two fog, say).
-  RenderSettings::fog = true;
-  RenderSettings::fogEndDistance = 5;
-  Load([&](Scene& s) {
+  RenderSettings& last = RenderSettings::Of(Load([](Scene&) {}));
+  last.fog = true;
+  last.fogEndDistance = 5;
+  last.ambientIntensity = 2.0f;
+  Scene& next = Load([&](Scene& s) {
     auto& l = s.CreateGameObject("lighting").AddComponent<SceneLighting>();
     l.fog = false;
     l.fogEndDistance = 80;
     l.ambientMode = AmbientMode::Flat;
     l.skybox = &sky;
   });
-  EXPECT_FALSE(RenderSettings::fog);
-  EXPECT_EQ(RenderSettings::fogEndDistance, 80);
-  EXPECT_EQ(RenderSettings::ambientMode, AmbientMode::Flat);
-  EXPECT_EQ(RenderSettings::skybox.Get(), &sky);
-  EXPECT_EQ(RenderSettings::ambientIntensity, 1.0f);
+  const RenderSettings& now = RenderSettings::Of(next);
+  EXPECT_FALSE(now.fog);
+  EXPECT_EQ(now.fogEndDistance, 80);
+  EXPECT_EQ(now.ambientMode, AmbientMode::Flat);
+  EXPECT_EQ(now.skybox.Get(), &sky);
+  EXPECT_EQ(now.ambientIntensity, 1.0f);
+  // A scene without one starts from the defaults.
+  EXPECT_EQ(RenderSettings::Of(Load([](Scene&) {})).fogEndDistance, Lighting{}.fogEndDistance);
 }
 
 TEST_F(SceneTest, OwnMaterialCopiesLeaveTheSharedOneAndTravelWithInstances) {

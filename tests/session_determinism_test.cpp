@@ -1,5 +1,6 @@
 // Game sessions opened one after another in one process play exactly as a session in a process
-// of its own: nothing that orders the game's work (sequence slots, leftover tweens) carries over.
+// of its own: nothing that orders the game's work (sequence slots, leftover tweens) carries over,
+// and neither does what a session left on screen (the phase-two lighting).
 
 #include <filesystem>
 #include <fstream>
@@ -10,7 +11,10 @@
 
 #include "app/command_line.h"
 #include "app/headless_runner.h"
+#include "game_flow/level_display.h"
+#include "platform/rendering.h"
 #include "support/build_order.h"
+#include "support/level_session.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
 
@@ -62,6 +66,28 @@ TEST(SessionDeterminism, SessionsInOneProcessPlayAsInTheirOwn) {
   ASSERT_EQ(r.code, 0) << r.err;
   const std::string own = ReadAll(alone);
   EXPECT_TRUE(first == own) << firstDifference(first, own);
+}
+
+// A session that ends in phase two leaves nothing of its lighting to the next one: a level that
+// states no lighting of its own opens with the defaults.
+TEST(SessionDeterminism, TheNextSessionStartsFromCleanLighting) {
+  testing_support::TempDir dir;
+  {
+    auto session = testing_support::StartLevelSession(testing_support::BuildIndexOf("garden"),
+                                                      dir.path + "/data1");
+    ASSERT_TRUE(session);
+    platform::Scene& scene = testing_support::WakeLevel(*session);
+    ASSERT_TRUE(game::LevelDisplay::instance.Get());
+    game::LevelDisplay::instance->ToSecondPhase();
+    session->Frame(1.0 / 60);
+    ASSERT_FALSE(platform::RenderSettings::Of(scene) == platform::Lighting{});
+  }
+  auto session = testing_support::StartLevelSession(
+      1, dir.path + "/data2", testing_support::FixtureContent("phase_two", dir.path));
+  ASSERT_TRUE(session);
+  platform::Scene& scene = testing_support::WakeLevel(*session);
+  ASSERT_EQ(scene.FindObjectOfType<platform::SceneLighting>(true), nullptr);
+  EXPECT_TRUE(platform::RenderSettings::Of(scene) == platform::Lighting{});
 }
 
 }  // namespace

@@ -94,7 +94,6 @@ struct TimerTest : ::testing::Test {
   glm::vec3 labelPosition() { return timer().timerText->transform().localPosition(); }
   GameObject& secondPhase() { return *game::LevelDisplay::instance->secondPhase.Get(); }
   game::Player& hole() { return *game::GameManager::instance->player.Get(); }
-  void TearDown() override { platform::RenderSettings::Reset(); }
 };
 
 TEST_F(TimerTest, AddTimeReplacesTheStartValueWithBasePlusUpgrade) {

@@ -362,26 +362,30 @@ struct EnumOf<std::vector<X>> {
   using type = X;
 };
 
+// A member of T: T's own or one of a plain base's (a value type that several types share).
+template <class C, class T>
+concept MemberOf = std::is_base_of_v<C, T>;
+
 template <class T>
 class FieldList {
  public:
-  template <class M>
-  FieldOptions Add(const char* name, M T::*member) {
-    return Push(name, CodecFor<M>::Make(), member);
+  template <class M, MemberOf<T> C>
+  FieldOptions Add(const char* name, M C::*member) {
+    return Push(name, CodecFor<M>::Make(), static_cast<M T::*>(member));
   }
 
   // An enum field, or a list of them, with the names files use for its values.
-  template <class M>
+  template <class M, MemberOf<T> C>
   requires(!std::is_void_v<typename EnumOf<M>::type>) FieldOptions
-      Add(const char* name, M T::*member,
+      Add(const char* name, M C::*member,
           std::initializer_list<std::pair<const char*, typename EnumOf<M>::type>> names) {
-    return AddEnum(name, member, {names.begin(), names.size()});
+    return AddEnum(name, static_cast<M T::*>(member), {names.begin(), names.size()});
   }
   // The same with a shared table (an enum that several types' fields use).
-  template <class M>
+  template <class M, MemberOf<T> C>
   requires(!std::is_void_v<typename EnumOf<M>::type>) FieldOptions
-      Add(const char* name, M T::*member, const EnumNames<typename EnumOf<M>::type>& names) {
-    return AddEnum(name, member, {names.data(), names.size()});
+      Add(const char* name, M C::*member, const EnumNames<typename EnumOf<M>::type>& names) {
+    return AddEnum(name, static_cast<M T::*>(member), {names.data(), names.size()});
   }
 
   // The fields of a base class that declares its own list.

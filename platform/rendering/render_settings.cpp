@@ -1,5 +1,7 @@
 #include "platform/rendering/render_settings.h"
 
+#include "platform/scene/scene.h"
+
 namespace platform {
 namespace {
 Colour Scaled(Colour c, float k) {
@@ -7,24 +9,11 @@ Colour Scaled(Colour c, float k) {
 }
 }  // namespace
 
-void RenderSettings::Reset() {
-  skybox = nullptr;
-  ambientMode = AmbientMode::Trilight;
-  ambientSkyColor = {0.62f, 0.7f, 0.82f, 1.0f};
-  ambientEquatorColor = {0.5f, 0.52f, 0.5f, 1.0f};
-  ambientGroundColor = {0.32f, 0.3f, 0.26f, 1.0f};
-  ambientIntensity = 1.0f;
-  customReflection = nullptr;
-  reflectionIntensity = 1.0f;
-  fog = false;
-  fogColor = {0.5f, 0.5f, 0.5f, 1.0f};
-  fogMode = FogMode::Linear;
-  fogDensity = 0.01f;
-  fogStartDistance = 0.0f;
-  fogEndDistance = 300.0f;
+RenderSettings& RenderSettings::Of(const Scene& scene) {
+  return scene.systems().Obtain<RenderSettings>();
 }
 
-RenderSettings::Ambient RenderSettings::EffectiveAmbient() {
+RenderSettings::Ambient RenderSettings::EffectiveAmbient() const {
   Ambient a{ambientSkyColor, ambientEquatorColor, ambientGroundColor};
   switch (ambientMode) {
     case AmbientMode::Skybox:
@@ -47,7 +36,7 @@ RenderSettings::Ambient RenderSettings::EffectiveAmbient() {
           Scaled(a.ground, ambientIntensity)};
 }
 
-Colour RenderSettings::EffectiveReflection() {
+Colour RenderSettings::EffectiveReflection() const {
   Cubemap* c = customReflection.Get();
   return c ? Scaled(c->color, reflectionIntensity) : Colour::Clear();
 }

@@ -1,50 +1,32 @@
 #pragma once
-// The lighting of the scene that runs: sky, ambient light, reflection and fog. Process-wide, as
-// the game sets it (the phase-two lighting writes every field here); a scene states its own with
-// a SceneLighting component, which writes these when the scene loads.
-//
-// Ambient modes: Skybox takes the ambient colours from the skybox material's top, horizon and
-// bottom colours; Trilight blends ambientSkyColor (from above), ambientEquatorColor (the horizon)
-// and ambientGroundColor (from below) by the surface's facing; Flat lights every surface with
-// ambientSkyColor; Custom takes the reflection source's colour.
+// The lighting of one scene as the renderer reads it, one of the scene's systems: made with the
+// defaults the first time the scene is asked for it and gone when the scene unloads, so a
+// lighting change of one scene (phase two) never reaches the next one or the next game session.
 
-#include "platform/curve/colour.h"
-#include "platform/rendering/material.h"
-#include "platform/scene/weak.h"
+#include "platform/rendering/lighting.h"
+#include "platform/scene/scene_systems.h"
 
 namespace platform {
 
-enum class AmbientMode { Skybox = 0, Trilight = 1, Flat = 3, Custom = 4 };
-enum class FogMode { Linear = 1, Exponential = 2, ExponentialSquared = 3 };
+class Scene;
 
-class RenderSettings {
+class RenderSettings : public SceneSystem, public Lighting {
  public:
-  static inline Weak<Material> skybox;
-  static inline AmbientMode ambientMode = AmbientMode::Trilight;
-  static inline Colour ambientSkyColor{0.62f, 0.7f, 0.82f, 1.0f};
-  static inline Colour ambientEquatorColor{0.5f, 0.52f, 0.5f, 1.0f};
-  static inline Colour ambientGroundColor{0.32f, 0.3f, 0.26f, 1.0f};
-  static inline float ambientIntensity = 1.0f;
-  static inline Weak<Cubemap> customReflection;
-  static inline float reflectionIntensity = 1.0f;
-  static inline bool fog = false;
-  static inline Colour fogColor{0.5f, 0.5f, 0.5f, 1.0f};
-  static inline FogMode fogMode = FogMode::Linear;
-  static inline float fogDensity = 0.01f;
-  static inline float fogStartDistance = 0.0f;
-  static inline float fogEndDistance = 300.0f;
+  // The settings of `scene`, made when it has none yet.
+  static RenderSettings& Of(const Scene& scene);
 
-  // Back to the values above.
-  static void Reset();
+  // Replaces every lighting field at once: a scene's own lighting and the game's changes both
+  // land here.
+  void Apply(const Lighting& lighting) { static_cast<Lighting&>(*this) = lighting; }
 
   // The ambient colours as the renderer uses them, after the mode: from above, the horizon and
   // below, each times ambientIntensity.
   struct Ambient {
     Colour sky, equator, ground;
   };
-  static Ambient EffectiveAmbient();
+  Ambient EffectiveAmbient() const;
   // The reflection stand-in colour times reflectionIntensity (transparent black without one).
-  static Colour EffectiveReflection();
+  Colour EffectiveReflection() const;
 };
 
 }  // namespace platform

@@ -1,5 +1,8 @@
 #include "platform/rendering/scene_lighting.h"
 
+#include "platform/rendering/render_settings.h"
+#include "platform/scene/scene.h"
+
 namespace platform {
 
 const EnumNames<AmbientMode>& AmbientModeNames() {
@@ -11,20 +14,7 @@ const EnumNames<AmbientMode>& AmbientModeNames() {
 }
 
 void SceneLighting::Apply() const {
-  RenderSettings::skybox = skybox;
-  RenderSettings::ambientMode = ambientMode;
-  RenderSettings::ambientSkyColor = ambientSkyColor;
-  RenderSettings::ambientEquatorColor = ambientEquatorColor;
-  RenderSettings::ambientGroundColor = ambientGroundColor;
-  RenderSettings::ambientIntensity = ambientIntensity;
-  RenderSettings::customReflection = customReflection;
-  RenderSettings::reflectionIntensity = reflectionIntensity;
-  RenderSettings::fog = fog;
-  RenderSettings::fogColor = fogColor;
-  RenderSettings::fogMode = fogMode;
-  RenderSettings::fogDensity = fogDensity;
-  RenderSettings::fogStartDistance = fogStartDistance;
-  RenderSettings::fogEndDistance = fogEndDistance;
+  RenderSettings::Of(gameObject().scene()).Apply(*this);
 }
 
 void SceneLighting::Fields(FieldList<SceneLighting>& f) {

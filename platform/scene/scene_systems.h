@@ -1,6 +1,6 @@
 #pragma once
-// The engine systems that belong to one scene: its physics world today, the same way for any
-// other. A scene makes each the first time it is asked for it and destroys them all when it
+// The engine systems that belong to one scene: its physics world, its navigation and its render
+// settings. A scene makes each the first time it is asked for it and destroys them all when it
 // unloads or is destroyed, after its objects, so nothing of one scene's systems carries into the
 // next scene (or the next game session) and a component can still reach its scene's system while
 // it is being destroyed.
