@@ -89,10 +89,12 @@ class SlotPool {
   }
 
  private:
+  // The flags first: an owner that walks its slots reads `used` and then the record's first
+  // fields, and they share a cache line only when they sit side by side.
   struct Slot {
-    T value{};
     uint32_t generation = 1;
     bool used = false;
+    T value{};
   };
 
   Storage<Slot> slots_;
