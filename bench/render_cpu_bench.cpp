@@ -7,6 +7,11 @@
 // llvmpipe the calling thread still does part of the driver's work; with GALLIUM_NOOP=1 the driver
 // drops the drawing and the figure is the renderer's own work plus Mesa's GL front end, an upper
 // bound of the renderer's part (budget: 2 ms, a few tens of draw calls).
+//
+// Run the no-op driver with GALLIUM_THREAD=0 as well: Mesa 22.3's no-op driver behind its threaded
+// context crashes in glBufferSubData when more than 320 bytes go into a buffer that a queued draw
+// still reads (the renderer's instance buffer, from the second upload of a frame on). A program of
+// a buffer, one instanced draw and a second upload does the same; llvmpipe does not.
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
