@@ -69,7 +69,7 @@ TEST(AutoplayLoopTest, FiveLevelsInARowEachPaidWithTheSavesAgreeingWithTheReport
   for (const LevelLine& l : levels) {
     SCOPED_TRACE("level " + std::to_string(l.level));
     EXPECT_EQ(l.level, won + 1);
-    // Garden, kitchen, picnic, ...: 50, 60, 75 for a win; a fifth of that for a loss.
+    // Garden, kitchen, picnic, ...: 50, 60, 75 for a win; 15, 20, 25 for a loss.
     EXPECT_GT(l.coins, 0);
     EXPECT_EQ(l.money, money + l.coins);
     money = l.money;
@@ -80,7 +80,7 @@ TEST(AutoplayLoopTest, FiveLevelsInARowEachPaidWithTheSavesAgreeingWithTheReport
       ++lossesSinceWin;
     }
   }
-  EXPECT_EQ(levels[0].coins, levels[0].outcome == "won" ? 50 : 10);
+  EXPECT_EQ(levels[0].coins, levels[0].outcome == "won" ? 50 : 15);
   EXPECT_EQ(Pref(prefs, "level"), std::to_string(won));
   EXPECT_EQ(Pref(prefs, "money"), std::to_string(money));
   EXPECT_EQ(Pref(prefs, "Attempt"), std::to_string(lossesSinceWin));

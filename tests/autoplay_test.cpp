@@ -18,9 +18,11 @@
 #include "app/game_session.h"
 #include "game_flow/event_manager.h"
 #include "game_flow/game_manager.h"
+#include "game_flow/save_keys.h"
 #include "hole/player.h"
 #include "hole/player_input.h"
 #include "platform/engine.h"
+#include "platform/prefs.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
@@ -82,7 +84,9 @@ TEST(AutoplayProgram, PlaysPhaseOneOfTheFirstLevelAndReportsTheSameEveryRun) {
 
 // Every shipped level, a few seeds each, run side by side: the bot clears phase one, and its
 // report, taken once phase two has begun, counts the insects that dropped in during the change of
-// phase as the game's own log does.
+// phase as the game's own log does. The later levels' countdowns are cut so that a player without
+// upgrades often runs out of time, so each run starts with the Time upgrade maxed: what is
+// checked is that the bot can reach and take every insect, not the level's difficulty.
 TEST(AutoplayProgram, ClearsPhaseOneOfEveryLevelAndReportsWhatTheGameCounted) {
   TempDir dir;
   const int levels[] = {1, 2, 3};
@@ -96,7 +100,9 @@ TEST(AutoplayProgram, ClearsPhaseOneOfEveryLevelAndReportsWhatTheGameCounted) {
     for (int seed : seeds) {
       std::string run = dir.path + "/" + std::to_string(scene) + "-" + std::to_string(seed);
       std::filesystem::create_directories(run + "/data");
-      std::string args = "--headless --autoplay --seconds 66 --scene " + std::to_string(scene) +
+      platform::PreferenceStore(run + "/data").SetInt(game::save_keys::UpgradeLevelKey("Time"), 4);
+      // The longest countdown with 20 s added, the start and the change of phase fit in 75 s.
+      std::string args = "--headless --autoplay --seconds 75 --scene " + std::to_string(scene) +
                          " --seed " + std::to_string(seed) + " --data-dir " + run + "/data";
       runs.push_back({scene, seed, std::async(std::launch::async, [args, run] {
                         return testing_support::RunProgram(args, run);

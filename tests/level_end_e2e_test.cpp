@@ -98,7 +98,7 @@ TEST_F(LevelEndE2eTest, ALossPaysItsCoinsAndReplaysTheLevelWithOneMoreAttempt) {
   ASSERT_EQ(r.code, 0) << r.err;
   EXPECT_EQ(scene, "garden");
   EXPECT_EQ(Pref("level"), "");
-  EXPECT_EQ(Pref("money"), "10");
+  EXPECT_EQ(Pref("money"), "15");
   EXPECT_EQ(Pref("Attempt"), "1");
   EXPECT_EQ(Pref("firstGamePlayed"), "1");
   EXPECT_EQ(AnalyticsEvents(), (std::vector<std::string>{"level_started", "level_failed"}));
