@@ -8,7 +8,9 @@
 // Wandering as the insects do: every agent picks a point inside a sphere of radius 8 around
 // itself every 2 s (1/120 of the agents each frame at 60 frames per second).
 //
-// Arguments: agents, obstacle avoidance (0 off, 1 on).
+// Arguments: agents, obstacle avoidance (0 off, 1 on), and for the components an update focus
+// (0 none; 1 one at the ground's centre as a small hole's view sets it: every frame within 14,
+// every second frame to 24, every fourth beyond).
 
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
@@ -64,6 +66,7 @@ void BM_CrowdThroughComponents(benchmark::State& state) {
   SceneManager::Instance().LoadSceneNow(0);
   Scene& scene = *SceneManager::Instance().activeScene();
   NavigationWorld::Of(scene).SetCrowdSettings(crowd);
+  if (state.range(2) != 0) NavigationWorld::Of(scene).SetUpdateFocus({{0, 0, 0}, 14.0f, 24.0f});
   NavigationWorld::Build(Ground100());
 
   Random::Seed(1);
@@ -157,11 +160,17 @@ void BM_CrowdBareDetour(benchmark::State& state) {
 const bool kCrowdCasesRegistered = [] {
   for (int avoidance : {0, 1}) {
     for (int agents : {150, 2000}) {
-      for (auto [name, fn] : {std::pair{"BM_CrowdThroughComponents", &BM_CrowdThroughComponents},
-                              std::pair{"BM_CrowdBareDetour", &BM_CrowdBareDetour}}) {
-        benchmark::RegisterBenchmark(name, fn)
-            ->ArgNames({"agents", "avoidance"})
-            ->Args({agents, avoidance})
+      const struct {
+        const char* name;
+        void (*fn)(benchmark::State&);
+        int focus;
+      } cases[] = {{"BM_CrowdThroughComponents", &BM_CrowdThroughComponents, 0},
+                   {"BM_CrowdBareDetour", &BM_CrowdBareDetour, 0},
+                   {"BM_CrowdThroughComponents", &BM_CrowdThroughComponents, 1}};
+      for (const auto& c : cases) {
+        benchmark::RegisterBenchmark(c.name, c.fn)
+            ->ArgNames({"agents", "avoidance", "focus"})
+            ->Args({agents, avoidance, c.focus})
             ->Iterations(agents > 1000 ? 300 : 2000)
             ->Repetitions(3)
             ->ReportAggregatesOnly(true)

@@ -23,6 +23,7 @@
 #include "hole/player_controller.h"
 #include "hole/player_input.h"
 #include "hole/swallow_effect.h"
+#include "hole/swarm_focus.h"
 #include "hole/upgrade_so.h"
 #include "insects/insect_display.h"
 #include "insects/insect_so.h"
@@ -82,6 +83,7 @@ void RegisterGameTypes(platform::TypeRegistry& types) {
   types.Add<Bonus>();
   types.Add<CharacterCanvas>();
   types.Add<SwallowEffect>();
+  types.Add<SwarmFocus>();
   // Insects.
   types.Add<InsectSO>();
   types.Add<InsectDisplay>();

@@ -1,7 +1,8 @@
 // Navigation agents on a Detour mesh, driven by the frame loop: arriving and standing still,
 // paths round obstacles, destinations off the ground, enabling and disabling, speed and
 // acceleration, radius and heading, outside moves, stops, rebuilding (also when a scene switches
-// its ground), bad build settings, and a crowd that outgrows its first capacity.
+// its ground), bad build settings, a crowd that outgrows its first capacity, and an update focus
+// that moves far agents less often.
 
 #include <gtest/gtest.h>
 
@@ -502,6 +503,100 @@ TEST_F(NavigationTest, ACrowdBeyondItsFirstCapacityGrowsAndRunsTheSameEveryTime)
   const std::vector<glm::vec3> first = run();
   ASSERT_TRUE(NavigationWorld::Build(FlatGround(40)));
   EXPECT_EQ(run(), first);
+}
+
+TEST_F(NavigationTest, AnUpdateFocusMovesFarAgentsInCoarserStepsToTheSameArrivals) {
+  struct Walker {
+    const char* name;
+    glm::vec3 from, to;
+    int interval;  // at the start, with the focus set
+  };
+  // Near and apart (beyond the crowd's neighbour range of 6 from every other), a mid-band walk,
+  // two far ones, and one from far away into the near radius.
+  const std::vector<Walker> walkers = {
+      {"near", {-4, 0, -4}, {4, 0, -4}, 1},    {"mid", {12, 0, -6}, {12, 0, 6}, 2},
+      {"far", {-30, 0, -30}, {-20, 0, 30}, 4}, {"far standing", {30, 0, -30}, {30, 0, -30}, 4},
+      {"incoming", {30, 0, 25}, {3, 0, 5}, 4},
+  };
+  struct Run {
+    std::vector<std::vector<glm::vec3>> tracks;
+    std::vector<int> arrivals;  // the frame each reached its destination
+    std::vector<int> moves;     // frames in which its object moved
+  };
+  auto run = [&](bool focused) {
+    // A fresh scene each time: its navigation counts frames from its first.
+    SceneManager::Instance().LoadSceneNow(0);
+    scene = SceneManager::Instance().activeScene();
+    EXPECT_TRUE(NavigationWorld::Build(FlatGround(80)));
+    NavigationWorld& world = NavigationWorld::Instance();
+    if (focused) {
+      world.SetUpdateFocus({{0, 0, 0}, 8.0f, 16.0f, 2, 4});
+    } else {
+      world.ClearUpdateFocus();
+    }
+    std::vector<NavMeshAgent*> agents;
+    for (const Walker& w : walkers) {
+      agents.push_back(&MakeAgent(w.from, w.name));
+      if (w.to != w.from) {
+        EXPECT_TRUE(agents.back()->SetDestination(w.to));
+      }
+    }
+    Run out;
+    out.tracks.resize(walkers.size());
+    out.arrivals.assign(walkers.size(), -1);
+    out.moves.assign(walkers.size(), 0);
+    for (int frame = 0; frame < 2400; ++frame) {
+      engine.Frame(kFrame);
+      for (size_t i = 0; i < agents.size(); ++i) {
+        const glm::vec3 at = agents[i]->transform().position();
+        if (!out.tracks[i].empty() && at != out.tracks[i].back()) ++out.moves[i];
+        out.tracks[i].push_back(at);
+        if (frame == 0 && focused) {
+          EXPECT_EQ(agents[i]->updateInterval(), walkers[i].interval) << walkers[i].name;
+        }
+        if (out.arrivals[i] < 0 && !agents[i]->hasPath()) out.arrivals[i] = frame;
+      }
+    }
+    return out;
+  };
+
+  const Run full = run(false);
+  const Run coarse = run(true);
+  EXPECT_EQ(run(true).tracks, coarse.tracks);  // the same frames, the same schedule
+  EXPECT_EQ(coarse.tracks[0], full.tracks[0]) << "the near agent moves exactly as without focus";
+  for (size_t i = 1; i < walkers.size(); ++i) {
+    SCOPED_TRACE(walkers[i].name);
+    ASSERT_GE(coarse.arrivals[i], 0);
+    EXPECT_LE(glm::distance(coarse.tracks[i].back(), walkers[i].to), 0.03f);
+    EXPECT_LE(glm::distance(coarse.tracks[i].back(), full.tracks[i].back()), 0.03f);
+    // At the same speed; only its last slowing down, in steps of four frames, ends a few frames
+    // early.
+    EXPECT_NEAR(coarse.arrivals[i], full.arrivals[i], 15);
+  }
+  // Written only in the frames the crowd moves it; once near, every frame.
+  EXPECT_LE(coarse.moves[1], full.moves[1] / 2 + 1);
+  EXPECT_LE(coarse.moves[2], full.moves[2] / 4 + 1);
+  EXPECT_EQ(coarse.moves[3], 0);
+  const auto& incoming = coarse.tracks[4];
+  int lastSkip = 0;
+  for (size_t f = 1; f < incoming.size(); ++f) {
+    if (incoming[f] == incoming[f - 1] && coarse.arrivals[4] > int(f)) lastSkip = int(f);
+  }
+  const glm::vec3 skippedAt = incoming[size_t(lastSkip)];
+  EXPECT_GT(glm::length(glm::vec2(skippedAt.x, skippedAt.z)), 8.0f - 0.1f);
+}
+
+TEST_F(NavigationTest, AnUpdateFocusKeepsItsBandsInOrderAndItsIntervalsInRange) {
+  NavigationWorld& world = NavigationWorld::Instance();
+  world.SetUpdateFocus({{0, 0, 0}, 10.0f, 4.0f, 0, 100});
+  NavMeshAgent& inside = MakeAgent({9, 0, 0});
+  NavMeshAgent& outside = MakeAgent({0, 0, -15});
+  Frames(1);
+  EXPECT_EQ(inside.updateInterval(), 1);
+  EXPECT_EQ(outside.updateInterval(), CrowdSchedule::kMaxInterval);
+  world.ClearUpdateFocus();
+  Frames(1);
+  EXPECT_EQ(outside.updateInterval(), 1);
 }
 
 }  // namespace

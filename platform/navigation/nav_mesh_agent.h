@@ -56,6 +56,9 @@ class NavMeshAgent : public Component {
   // destination. False when it is not enabled or no mesh point is near.
   bool Warp(glm::vec3 position);
   bool isOnNavMesh() const { return crowdIndex_ >= 0; }
+  // Every how many frames the crowd moves it: 1 unless the navigation has an update focus and
+  // the agent stands beyond its near radius (see update_focus.h).
+  int updateInterval() const { return updateInterval_; }
 
   // World units per second; zero when the agent is not on the mesh.
   glm::vec3 velocity() const;
@@ -84,6 +87,7 @@ class NavMeshAgent : public Component {
 
  private:
   friend class NavigationWorld;
+  friend class CrowdSchedule;
 
   // Designer values.
   float radius_ = 0.5f;
@@ -104,7 +108,10 @@ class NavMeshAgent : public Component {
   float remaining_ = 0.0f;
   glm::vec3 written_{0.0f};      // the agent position last written to the object
   uint64_t writtenVersion_ = 0;  // the object's world version right after that write
-  float turnLimit_ = -1.0f;      // the last frame's largest turn (radians) and its cosine
+  int updateInterval_ = 1;
+  int owedFrames_ = 0;       // frames since the crowd last moved it
+  int dueGroup_ = 0;         // this frame's owed frames when it moves in it, else 0
+  float turnLimit_ = -1.0f;  // the last frame's largest turn (radians) and its cosine
   float turnLimitCos_ = 1.0f;
 };
 

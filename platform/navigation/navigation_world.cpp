@@ -355,6 +355,7 @@ bool NavigationWorld::Place(NavMeshAgent& agent, glm::vec3 position) {
     if (index < 0) return false;
   }
   agent.crowdIndex_ = index;
+  agent.owedFrames_ = 0;
   Transform& t = agent.transform();
   t.SetPosition(onMesh + glm::vec3(0, agent.baseOffset_, 0));
   agent.written_ = onMesh;
@@ -401,8 +402,8 @@ void NavigationWorld::Update(float dt) {
   if (agents_.empty() || dt <= 0.0f) return;
   if (!EnsureMesh() || !crowd_) return;
   for (size_t i = 0; i < agents_.size(); ++i) BeforeStep(*agents_[i]);
-  crowd_->update(dt, nullptr);
-  for (NavMeshAgent* a : agents_) AfterStep(*a, dt);
+  schedule_.Step(*crowd_, agents_, dt, moved_);
+  for (const CrowdSchedule::Moved& m : moved_) AfterStep(*m.agent, m.seconds);
 }
 
 void NavigationWorld::BeforeStep(NavMeshAgent& agent) {

@@ -16,16 +16,19 @@
 // Install adds the per-frame step to the engine's Navigation phase (after the tweens, before
 // LateUpdate): every enabled agent takes what other code did to its transform since the last
 // frame (a small move slides it along the mesh, a jump of more than two units re-places it
-// there), the crowd advances by the frame time, then each agent writes its position and heading
+// there), the crowd advances by the frame time (with an update focus, only the agents due, by
+// the time they owe: crowd_schedule.h), then each agent it moved writes its position and heading
 // to its object. One thread, no clock of its own: the same frames give the same motion.
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <vector>
 
+#include "platform/navigation/crowd_schedule.h"
 #include "platform/navigation/crowd_settings.h"
 #include "platform/navigation/detour_handles.h"
 #include "platform/navigation/nav_mesh_build_settings.h"
+#include "platform/navigation/update_focus.h"
 #include "platform/scene/scene_systems.h"
 
 namespace platform {
@@ -81,6 +84,12 @@ class NavigationWorld : public SceneSystem {
   const CrowdSettings& crowdSettings() const { return crowdSettings_; }
   // Applies to every agent at once.
   void SetCrowdSettings(const CrowdSettings& settings);
+
+  // Agents far from the focus move less often (see update_focus.h); until it is set or after it
+  // is cleared, every agent moves every frame.
+  void SetUpdateFocus(const NavUpdateFocus& focus) { schedule_.SetFocus(focus); }
+  void ClearUpdateFocus() { schedule_.ClearFocus(); }
+  bool hasUpdateFocus() const { return schedule_.focused(); }
 
   // The per-frame step (what the hook runs).
   void Update(float dt);
@@ -145,6 +154,8 @@ class NavigationWorld : public SceneSystem {
   bool followsScene_ = false;
   bool sourcesChanged_ = false;
   NavMeshBuildSettings base_;
+  CrowdSchedule schedule_;
+  std::vector<CrowdSchedule::Moved> moved_;  // the agents the last step moved
 };
 
 }  // namespace platform
