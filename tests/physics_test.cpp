@@ -8,9 +8,9 @@
 #include <numbers>
 
 #include "platform/engine.h"
+#include "platform/geometry/polygon_collider_2d.h"
 #include "platform/log.h"
 #include "platform/physics.h"
-#include "platform/geometry/polygon_collider_2d.h"
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
@@ -554,6 +554,29 @@ TEST_F(PhysicsFixture, OverlapSphereReturnsExactlyTheOverlappingColliders) {
   // Follows transforms moved since the last step.
   body.transform().Translate({0, 0, 10});
   EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 8}, 0.5f)), std::vector<std::string>{"child_in"});
+}
+
+// A query sees a body where code moved it, before the step refreshes its broadphase box; the step
+// still finds what the body was moved into, even when the body had fallen asleep.
+TEST_F(PhysicsFixture, ABodyMovedAndQueriedBeforeTheStepMeetsWhatIsThere) {
+  GroundBox();
+  GameObject& block = Make("block", {5, 0.5f, 0});
+  block.AddComponent<BoxCollider>(glm::vec3(1, 1, 1));
+  GameObject& ball = Make("ball", {0, 0.5f, 0});
+  ball.AddComponent<SphereCollider>(0.5f);
+  ball.AddComponent<Rigidbody>();
+  Steps(200);                                     // at rest, and asleep
+  ball.transform().SetPosition({4.3f, 0.5f, 0});  // 0.3 into the block
+  const auto names = [](const std::vector<Collider*>& hits) {
+    std::vector<std::string> out;
+    for (Collider* c : hits) out.push_back(c->gameObject().name());
+    return out;
+  };
+  EXPECT_EQ(names(Physics::OverlapSphere({4.4f, 0.5f, 0}, 0.1f)),
+            (std::vector<std::string>{"block", "ball"}));
+  EXPECT_EQ(names(Physics::OverlapSphere({0, 0.5f, 0}, 0.1f)), std::vector<std::string>{});
+  Steps(30);
+  EXPECT_LT(ball.transform().position().x, 4.05f) << "still in the block";
 }
 
 // A compound child keeps its pose in the body from step to step while nothing between them

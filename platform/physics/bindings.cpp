@@ -72,6 +72,7 @@ void PhysicsWorldImpl::RemoveRigidbody(Rigidbody& rb) {
   if (b->object) Bury(std::move(b->object));
   bodies.Remove(*b);
   dirtyBodies.Remove(*b);
+  staleBoxes.Remove(*b);
   bodyPool.Release(rb.binding_);
   rb.binding_ = {};
 }

@@ -115,6 +115,7 @@ void PhysicsWorldImpl::Rebuild(BodyBinding& b) {
   PlaceBody(b, pose, first, wasKinematic);
 
   world->addRigidBody(b.body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  staleBoxes.Remove(b);  // added with a box where it is
   // addRigidBody hands world gravity to every dynamic body without the opt-out flag.
   if (!b.rigidbody->useGravity()) b.body->setGravity(btVector3(0, 0, 0));
   b.object->inWorld = true;

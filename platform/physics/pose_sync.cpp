@@ -153,7 +153,12 @@ void PhysicsWorldImpl::SyncBody(BodyBinding& b, bool forQuery) {
     body.activate();
   }
   if (b.massDirty) UpdateMass(b);
-  if ((moved || shapeChanged) && (forQuery || !body.isActive())) world->updateSingleAabb(&body);
+  if (!moved && !shapeChanged) return;
+  if (!body.isActive()) {
+    world->updateSingleAabb(&body);  // the step leaves sleeping bodies' boxes as they are
+  } else if (forQuery && !staleBoxes.Contains(b)) {
+    staleBoxes.Add(b);
+  }
 }
 
 bool PhysicsWorldImpl::SyncSolid(BodyBinding& b, ColliderBinding& c, bool bodyMoved, bool frameHeld,

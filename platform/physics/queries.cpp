@@ -46,11 +46,7 @@ void PhysicsWorldImpl::OverlapSphere(glm::vec3 center, float radius, int layerMa
   }
   Sync(true);
   const btVector3 c = ToBt(center);
-  const btVector3 r(radius, radius, radius);
-  candidates.clear();
-  CollectObjects collect;
-  collect.out = &candidates;
-  broadphase->aabbTest(c - r, c + r, collect);
+  Candidates(c, radius);
   hits.clear();
   const auto test = [&](const ColliderBinding& cb, const btTransform& pose) {
     const Collider& col = *cb.collider;
@@ -73,6 +69,28 @@ void PhysicsWorldImpl::OverlapSphere(glm::vec3 center, float radius, int layerMa
   std::sort(hits.begin(), hits.end(),
             [](const auto& x, const auto& y) { return x.first < y.first; });
   for (const auto& h : hits) out.push_back(h.second);
+}
+
+void PhysicsWorldImpl::Candidates(const btVector3& center, btScalar radius) {
+  const btVector3 r(radius, radius, radius);
+  candidates.clear();
+  CollectObjects collect;
+  collect.out = &candidates;
+  broadphase->aabbTest(center - r, center + r, collect);
+  if (staleBoxes.empty()) return;
+  // A stale body's box is where it was; it counts by where it is.
+  std::erase_if(candidates, [this](const btCollisionObject* o) {
+    const WorldObject* wo = Info(o);
+    return wo && wo->body && wo->body->object.get() == wo && staleBoxes.Contains(*wo->body);
+  });
+  for (const BodyBinding* b : staleBoxes) {
+    btVector3 middle;
+    btScalar reach = 0;
+    b->body->getCollisionShape()->getBoundingSphere(middle, reach);
+    const btVector3 at = b->body->getWorldTransform() * middle;
+    const btScalar apart = reach + radius;
+    if ((at - center).length2() <= apart * apart) candidates.push_back(b->body);
+  }
 }
 
 void PhysicsWorldImpl::CollectDebugLines(std::vector<DebugLine>& out) {

@@ -126,6 +126,11 @@ PhysicsWorldImpl* PhysicsWorldImpl::Of(const Component& component) {
 
 void PhysicsWorldImpl::Step(double dt) {
   Sync(false);
+  // The step's own refresh of every awake body's box covers those a query left stale.
+  staleBoxes.Drain(drainedBodies);
+  for (BodyBinding* b : drainedBodies) {
+    if (!b->body->isActive()) world->updateSingleAabb(b->body);
+  }
   world->stepSimulation(static_cast<btScalar>(dt), 0, static_cast<btScalar>(dt));
   WriteBack();
   EvaluateTriggers();

@@ -89,6 +89,10 @@ struct PhysicsWorldImpl {
   ColliderSet standalones;   // realized colliders with an object of their own
   TriggerSet triggers;       // the standalones that are ghosts
   DirtyBodySet dirtyBodies;  // bodies to rebuild at the next step or query
+  // Awake bodies that a query moved to where their transforms are without refreshing their
+  // broadphase boxes: the step refreshes the box of every awake body anyway, and doing it twice
+  // costs a tree update per moved body. A query finds these by where they are now.
+  StaleBodySet staleBoxes;
   std::vector<std::unique_ptr<WorldObject>> graveyard;
   uint64_t nextSerial = 1;
 
@@ -162,8 +166,8 @@ struct PhysicsWorldImpl {
   void Bury(std::unique_ptr<WorldObject> object);
   void FlushGraveyard();
 
-  // Bullet brought up to date with the scene (pose_sync.cpp). `forQuery` also refreshes the
-  // broadphase boxes of moved bodies, which a step does itself.
+  // Bullet brought up to date with the scene (pose_sync.cpp). For a query, moved awake bodies are
+  // listed in `staleBoxes` rather than given new broadphase boxes, which the step does itself.
   void Sync(bool forQuery);
   void SyncPoses(bool forQuery);
   void SyncBody(BodyBinding& b, bool forQuery);
@@ -196,6 +200,9 @@ struct PhysicsWorldImpl {
   // Queries (queries.cpp).
   void OverlapSphere(glm::vec3 center, float radius, int layerMask, bool includeTriggers,
                      std::vector<Collider*>& out);
+  // The objects whose broadphase boxes touch the box round the sphere, and the stale bodies whose
+  // shapes' bounding spheres, where they are now, touch it.
+  void Candidates(const btVector3& center, btScalar radius);
   void CollectDebugLines(std::vector<DebugLine>& out);
 };
 
