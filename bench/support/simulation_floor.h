@@ -546,15 +546,15 @@ class Floor {
     objects_.push_back(std::move(body));
   }
 
-  // The engine's room in Bullet's pools: eight pairs' worth per collider.
+  // The engine's room in Bullet's pools: two manifolds and three algorithms per collider.
   static btDefaultCollisionConstructionInfo PoolSizes(const Snapshot& s) {
     int shapes = 0;
     for (const BodySpec& b : s.bodies) shapes += int(b.shapes.size());
     btDefaultCollisionConstructionInfo info;
     info.m_defaultMaxPersistentManifoldPoolSize =
-        std::max(info.m_defaultMaxPersistentManifoldPoolSize, 8 * shapes);
+        std::max(info.m_defaultMaxPersistentManifoldPoolSize, 2 * shapes);
     info.m_defaultMaxCollisionAlgorithmPoolSize =
-        std::max(info.m_defaultMaxCollisionAlgorithmPoolSize, 8 * shapes);
+        std::max(info.m_defaultMaxCollisionAlgorithmPoolSize, 3 * shapes);
     return info;
   }
 
