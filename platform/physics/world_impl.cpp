@@ -5,6 +5,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 
+#include "platform/physics/bullet_heap.h"
 #include "platform/physics/collider_shapes.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/physics_dispatcher.h"
@@ -80,6 +81,8 @@ btTransform LocalPose(const btTransform& bodyPose, const Collider& c) {
 // --- Set-up ---------------------------------------------------------------------------------
 
 PhysicsWorldImpl::PhysicsWorldImpl(const Scene& s) : scene(&s) {
+  // Done before main already; the call keeps the heap in every program that makes a world.
+  BulletHeap::Install();
   configuration = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes(s));
   dispatcher = std::make_unique<PhysicsDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
