@@ -110,9 +110,12 @@ bool DrawBalanceChart(const std::string& file, const std::vector<BalanceRun>& ru
       cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
       char pct[16];
       std::snprintf(pct, sizeof pct, "%.0f", cell.winRate * 100);
-      Text(cr, x + barW / 2, top + plotH - h - 5, pct, 11, 0.5);
       // The share eaten: a dark dot with a white rim, so it shows over any bar.
       const double ey = top + plotH * (1.0 - cell.eaten * scale);
+      // The win rate sits on its bar unless the dot would cover it; then it sits over the dot.
+      double labelY = top + plotH - h - 5;
+      if (ey + 6 > labelY - 11 && ey - 6 < labelY + 2) labelY = ey - 9;
+      Text(cr, x + barW / 2, labelY, pct, 11, 0.5);
       cairo_arc(cr, x + barW / 2, ey, 5, 0, 6.2831853);
       cairo_set_source_rgb(cr, 1, 1, 1);
       cairo_fill_preserve(cr);
