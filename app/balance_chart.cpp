@@ -52,9 +52,10 @@ BalanceCell SummariseCell(const std::vector<BalanceRun>& runs, int level,
   return cell;
 }
 
-bool DrawBalanceChart(const std::string& file, const std::vector<BalanceRun>& runs, int levels,
-                      int seeds, std::string& error) {
+bool DrawBalanceChart(const std::string& file, const std::vector<BalanceRun>& runs,
+                      const std::vector<std::string>& levelNames, int seeds, std::string& error) {
   const auto& policies = BalancePolicies();
+  const int levels = static_cast<int>(levelNames.size());
   const double left = 80, right = 30, top = 90, bottom = 90, groupWidth = 230;
   const double plotW = groupWidth * levels, plotH = 360;
   const int width = static_cast<int>(left + plotW + right);
@@ -125,8 +126,9 @@ bool DrawBalanceChart(const std::string& file, const std::vector<BalanceRun>& ru
       cairo_set_line_width(cr, 1);
     }
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
-    Text(cr, gx + barW * policies.size() / 2, top + plotH + 22, "level " + std::to_string(level),
-         14, 0.5, true);
+    Text(cr, gx + barW * policies.size() / 2, top + plotH + 22,
+         "level " + std::to_string(level) + ": " + levelNames[static_cast<size_t>(level - 1)], 14,
+         0.5, true);
   }
 
   // Legend under the plot.

@@ -9,10 +9,11 @@
 
 namespace app {
 
-// Runs of levels 1..levels; `seeds` only goes into the title. False with one line when the
-// file cannot be written.
-bool DrawBalanceChart(const std::string& file, const std::vector<BalanceRun>& runs, int levels,
-                      int seeds, std::string& error);
+// Runs of levels 1..levelNames.size(), each labelled with its number and scene name (a designer
+// thinks of "the kitchen", not of level 2); `seeds` only goes into the title. False with one line
+// when the file cannot be written.
+bool DrawBalanceChart(const std::string& file, const std::vector<BalanceRun>& runs,
+                      const std::vector<std::string>& levelNames, int seeds, std::string& error);
 
 // Share of the runs of `level` under `policy` that were won, and their mean share eaten (0..1);
 // runs that failed count as lost with nothing eaten.

@@ -173,10 +173,11 @@ int BalanceCommand(const Options& options) {
                    run.level, run.seed, run.policy.c_str(), run.error.c_str());
     }
   }
+  std::vector<std::string> levelNames;
+  for (const BalanceLevel& level : levels) levelNames.push_back(level.scene);
   if (!WriteFile(outDir / "balance.csv", csv, error) ||
       !WriteFile(outDir / "timings.csv", timings, error) ||
-      !DrawBalanceChart((outDir / "balance.png").string(), runs, static_cast<int>(levels.size()),
-                        seeds, error)) {
+      !DrawBalanceChart((outDir / "balance.png").string(), runs, levelNames, seeds, error)) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
