@@ -75,6 +75,23 @@ std::string Quoted(std::string_view name) {
   return out;
 }
 
+// The buttons a script may name: the primary one is the pointer's.
+bool ReadButton(const json& value, int& button) {
+  const std::string name = value.is_string() ? value.get<std::string>() : "";
+  if (name == "secondary") {
+    button = kSecondaryButton;
+  } else if (name == "middle") {
+    button = kMiddleButton;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+std::string ButtonExpected(std::string_view verb, const json& value) {
+  return Quoted(verb) + R"( must be "secondary" or "middle", not )" + value.dump();
+}
+
 // The fields each action may carry besides "t" and its own name.
 std::span<const std::string_view> ExtrasFor(std::string_view verb) {
   static constexpr std::string_view kKey[] = {"frames", "seconds"};
@@ -218,14 +235,7 @@ std::string InputScript::AddLine(std::string_view line, int lineNumber) {
     event.key = *key;
   } else if (verb == "mouseDown" || verb == "mouseUp") {
     event.action = verb == "mouseDown" ? Action::MouseDown : Action::MouseUp;
-    const std::string button = value.is_string() ? value.get<std::string>() : "";
-    if (button == "secondary") {
-      event.button = kSecondaryButton;
-    } else if (button == "middle") {
-      event.button = kMiddleButton;
-    } else {
-      return fail(Quoted(verb) + R"( must be "secondary" or "middle", not )" + value.dump());
-    }
+    if (!ReadButton(value, event.button)) return fail(ButtonExpected(verb, value));
   } else if (verb == "key") {
     event.action = Action::Key;
     if (!value.is_string()) return fail(R"("key" must be a key name)");
@@ -287,14 +297,7 @@ std::string InputScript::AddLine(std::string_view line, int lineNumber) {
     event.target = value.get<std::string>();
   } else {  // mouse
     event.action = Action::Mouse;
-    const std::string button = value.is_string() ? value.get<std::string>() : "";
-    if (button == "secondary") {
-      event.button = kSecondaryButton;
-    } else if (button == "middle") {
-      event.button = kMiddleButton;
-    } else {
-      return fail(R"("mouse" must be "secondary" or "middle", not )" + value.dump());
-    }
+    if (!ReadButton(value, event.button)) return fail(ButtonExpected(verb, value));
   }
   events_.push_back(std::move(event));
   return {};
