@@ -1,6 +1,6 @@
-// Phase two on the real program, headless: a first level where the player taps start and never
-// drags ends in a loss a few seconds into phase two; the bot, which fires through the buttons,
-// ends the level by play, won or lost, and two runs with the same seed match.
+// Phase two on the real program, headless: a first level where the player taps start, never drags
+// and takes no insect ends in a loss a few seconds into phase two; the bot, which fires through the
+// buttons, ends the level by play, won or lost, and two runs with the same seed match.
 
 #include <filesystem>
 #include <fstream>
@@ -12,6 +12,7 @@
 
 #include "tests/support/build_order.h"
 #include "tests/support/run_program.h"
+#include "tests/support/still_insects_content.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -26,26 +27,33 @@ int Count(const std::string& text, const std::string& line) {
 }
 
 // The first level's countdown is 50 s; phase two begins 2.6 s after it and, with nothing in the
-// hole to fire, the fail check ends the level 3.8 s later: about 56.7 s in.
+// hole to fire, the fail check ends the level 3.8 s later: about 56.7 s in. The garden's insects
+// stand still here: a wanderer that walks into the idle hole is collected, and a hole with an
+// insect to fire waits for the player instead of failing, so with the shipped wanderers whether
+// the idle player takes nothing is the seed's luck.
 TEST(PhaseTwoProgram, CollectingNothingLosesTheLevelSoonAfterPhaseTwoBegins) {
   TempDir dir;
   const std::string garden = std::to_string(testing_support::BuildIndexOf("garden"));
+  const std::string content = testing_support::StillInsectsContent(dir.path);
   const std::string script = dir.path + "/input.jsonl";
   std::ofstream(script) << "{\"t\": 0.3, \"tap\": \"StartButton\"}\n";
-  std::filesystem::create_directories(dir.path + "/data");
-  struct Case {
-    double seconds;
-    bool ended;
-  };
-  for (const Case& c : std::vector<Case>{{56.0, false}, {58.0, true}}) {
-    const auto r =
-        RunProgram("--headless --scene " + garden + " --seconds " + std::to_string(c.seconds) +
-                       " --input " + script + " --data-dir " + dir.path + "/data",
-                   dir.path);
-    ASSERT_EQ(r.code, 0) << r.err;
-    EXPECT_NE(r.out.find("Collected Insect Count0"), std::string::npos) << r.out;
-    EXPECT_EQ(Count(r.out, "LevelCompleted:False"), c.ended ? 1 : 0) << c.seconds;
-    EXPECT_EQ(Count(r.out, "LevelCompleted:True"), 0);
+  // A few seeds, each stopped before and after the loss: when nothing wanders the outcome is the
+  // content's, not the seed's.
+  for (const int seed : {1, 2, 4, 6}) {
+    for (const double seconds : {56.0, 58.0}) {
+      SCOPED_TRACE(testing::Message() << "seed " << seed << ", " << seconds << " s");
+      const std::string data = dir.path + "/data-" + std::to_string(seed) + "-" +
+                               std::to_string(static_cast<int>(seconds));
+      std::filesystem::create_directories(data);
+      const auto r = RunProgram("--headless --scene " + garden + " --seed " + std::to_string(seed) +
+                                    " --seconds " + std::to_string(seconds) + " --content " +
+                                    content + " --input " + script + " --data-dir " + data,
+                                dir.path);
+      ASSERT_EQ(r.code, 0) << r.err;
+      EXPECT_EQ(Count(r.out, "Collected Insect Count0"), 1) << r.out;
+      EXPECT_EQ(Count(r.out, "LevelCompleted:False"), seconds > 57.0 ? 1 : 0) << r.out;
+      EXPECT_EQ(Count(r.out, "LevelCompleted:True"), 0) << r.out;
+    }
   }
 }
 
