@@ -31,6 +31,7 @@
 #include "platform/ui.h"
 #include "tests/support/build_order.h"
 #include "tests/support/level_session.h"
+#include "tests/support/still_insects_content.h"
 #include "tests/support/temp_dir.h"
 #include "ui/sound_toggle.h"
 
@@ -195,8 +196,11 @@ TEST(LevelSounds, AnIdleLevelChimesAtHalfTimeTicksItsLastSecondsAndIsLost) {
   AudioStateGuard guard;
   TempDir dir;
   AudioCapture capture;
+  // The garden with its insects standing still: a wanderer that walks into the idle hole would be
+  // swallowed, and a hole with an insect to fire waits for the player rather than losing.
   auto session = testing_support::StartLevelSession(
-      testing_support::BuildIndexOf("garden"), dir.path + "/data", {},
+      testing_support::BuildIndexOf("garden"), dir.path + "/data",
+      testing_support::StillInsectsContent(dir.path),
       WriteScript(dir.path, "{\"t\": 0.2, \"tap\": \"StartButton\"}\n"));
   ASSERT_TRUE(session);
   Frames(*session, 2);
