@@ -7,6 +7,7 @@
 #include "app/content_commands.h"
 #include "app/game_session.h"
 #include "app/input_recorder.h"
+#include "platform/rendering/drawn_frames.h"
 #include "platform/scene_loading.h"
 #include "platform/time.h"
 #include "platform/ui.h"
@@ -49,8 +50,14 @@ int RunHeadless(const Options& options, SessionExtras extras,
     std::fprintf(stderr, "%s\n", error.c_str());
     return exitCode;
   }
-  // No renderer reads the UI's draw list here; layout and pointer routing still run.
+  // No renderer reads the UI's draw list here; layout and pointer routing still run. Nothing
+  // draws the frames either, for as long as this run lasts.
   platform::UiSystem::Instance().SetDrawListEachFrame(false);
+  struct Undrawn {
+    bool before = platform::DrawnFrames::on();
+    Undrawn() { platform::DrawnFrames::Set(false); }
+    ~Undrawn() { platform::DrawnFrames::Set(before); }
+  } undrawn;
   constexpr double dt = platform::Time::kHeadlessFrameTime;
   long frames = -1;  // forever
   if (options.frames) frames = *options.frames;

@@ -43,6 +43,7 @@
 #include "platform/geometry/polygon_collider_2d.h"
 #include "platform/physics/physics_dispatcher.h"
 #include "platform/physics/world_impl.h"
+#include "platform/rendering/drawn_frames.h"
 #include "platform/scene_loading.h"
 #include "platform/ui.h"
 
@@ -277,8 +278,10 @@ PlayFigures Play(int levelNumber, const StressPlan* stress, long maxFrames) {
     out.error = error;
     return out;
   }
-  // As in the headless runner: nothing draws, so the UI skips its draw list.
+  // As in the headless runner: nothing draws, so the UI skips its draw list and the display
+  // work no one would see is left undone.
   platform::UiSystem::Instance().SetDrawListEachFrame(false);
+  platform::DrawnFrames::Set(false);
   content = session->content();
   // The first load ran before the content was at hand to fill it.
   if (stress) platform::SceneManager::Instance().LoadSceneNow(scene);

@@ -16,7 +16,8 @@ void SkinnedMeshBaker::OnEnable() {
 void SkinnedMeshBaker::Update() {
   platform::SkinnedMeshRenderer* body = source.Get();
   platform::Deformable* deformable = target.Get();
-  if (!body || !deformable) return;
+  // The baked body is only ever looked at: with no frame drawn there is nothing to pose it for.
+  if (!body || !deformable || !platform::DrawnFrames::on()) return;
   if (!bakedMesh_)
     bakedMesh_ = std::make_shared<platform::Mesh>("Baked " + body->gameObject().name());
   // Written here only, before the work is scheduled; the deformable copies it as it prepares.

@@ -1,9 +1,10 @@
 #pragma once
-// Lets a mesh deformer work on an animated body: every frame it bakes the body's current pose
-// into one plain mesh, hands that to the deformable as its input and schedules the deformation;
-// after all per-frame work it completes the work and applies the result. The deformable runs in
-// the manual update mode, driven only from here. The baked mesh is made once, on the first frame
-// that has both ends wired, and reused for the component's life.
+// Lets a mesh deformer work on an animated body: every drawn frame (DrawnFrames) it bakes the
+// body's current pose into one plain mesh, hands that to the deformable as its input and
+// schedules the deformation; after all per-frame work it completes the work and applies the
+// result. The deformable runs in the manual update mode, driven only from here. The baked mesh
+// is made once, on the first drawn frame that has both ends wired, and reused for the
+// component's life.
 
 #include <memory>
 

@@ -1,12 +1,13 @@
 #pragma once
 // Rendering as the game sets it: cameras, lights, mesh renderers with materials and render
 // queues, the scene's lighting (sky, ambient, reflection, fog), the screen size, and the meshes
-// made in code (with the legs drawn onto them), and the work a component does just before a frame
-// is drawn. Everything here is plain data and logic that works without a window; the program
-// (app/) draws it.
+// made in code (with the legs drawn onto them), the work a component does just before a frame
+// is drawn, and whether frames are drawn at all. Everything here is plain data and logic that
+// works without a window; the program (app/) draws it.
 
 #include "platform/rendering/before_draw.h"
 #include "platform/rendering/camera.h"
+#include "platform/rendering/drawn_frames.h"
 #include "platform/rendering/ground_pit.h"
 #include "platform/rendering/leg_rig.h"
 #include "platform/rendering/light.h"

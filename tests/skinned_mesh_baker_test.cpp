@@ -1,7 +1,8 @@
 // Mesh baking for deformation: a skinned tube follows its bones; the baker bakes it each frame
 // into its one mesh, feeds the deformable and applies the deformation after the frame's work;
 // an empty target does nothing, an empty source still drives the update with no new input. The
-// snake of the picnic level is the shipped case: its bulge swells the drawn body.
+// snake of the picnic level is the shipped case: its bulge swells the drawn body, and a run that
+// draws no frames bakes nothing and plays the same.
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,7 @@
 #include "app/game_session.h"
 #include "insects/skinned_mesh_baker.h"
 #include "insects/snake.h"
+#include "insects/snake_point.h"
 #include "platform/mesh_deformer.h"
 #include "platform/rendering.h"
 #include "platform/scene_loading.h"
@@ -172,6 +174,46 @@ TEST(SkinnedMeshBakerTest, ThePicnicSnakesDrawnBodySwellsUnderTheBulge) {
   snake->PlaySwallowEffect();
   for (int i = 0; i < 20; ++i) session->Frame(platform::Time::kHeadlessFrameTime);
   EXPECT_NE(deformable->outputMesh()->data().vertices, bakers[0]->bakedMesh()->data().vertices);
+}
+
+// Where the picnic snake's segments stand over two seconds of play, its swallow effect running
+// from the start, with frames drawn or not; whether the run drew its body, too.
+struct SnakeRun {
+  std::vector<glm::vec3> segments;
+  bool baked = false;
+};
+
+SnakeRun RunThePicnicSnake(bool drawn) {
+  SnakeRun run;
+  testing_support::TempDir dir;
+  platform::DrawnFrames::Set(drawn);
+  auto session = testing_support::StartLevelSession(testing_support::BuildIndexOf("picnic"),
+                                                    dir.path + "/data");
+  if (!session) return run;
+  platform::Scene& scene = testing_support::WakeLevel(*session);
+  auto snakes = scene.FindObjectsOfType<game::Snake>();
+  auto bakers = scene.FindObjectsOfType<SkinnedMeshBaker>();
+  if (snakes.size() != 1 || bakers.size() != 1) return run;
+  snakes[0]->PlaySwallowEffect();
+  auto points = scene.FindObjectsOfType<game::SnakePoint>();
+  for (int i = 0; i < 120; ++i) {
+    session->Frame(platform::Time::kHeadlessFrameTime);
+    for (game::SnakePoint* p : points) run.segments.push_back(p->transform().position());
+  }
+  run.baked = bakers[0]->bakedMesh() != nullptr;
+  platform::DrawnFrames::Set(true);
+  return run;
+}
+
+TEST(SkinnedMeshBakerTest, UndrawnFramesLeaveTheBodyUnbakedAndTheSnakeMovesTheSame) {
+  const SnakeRun drawn = RunThePicnicSnake(true);
+  const SnakeRun undrawn = RunThePicnicSnake(false);
+  ASSERT_EQ(drawn.segments.size(), 120u * 8u);
+  EXPECT_TRUE(drawn.baked);
+  EXPECT_FALSE(undrawn.baked);
+  EXPECT_NE(drawn.segments.front(), drawn.segments[drawn.segments.size() - 8]);
+  // Bit for bit: the drawn body is no input to the game.
+  EXPECT_EQ(drawn.segments, undrawn.segments);
 }
 
 }  // namespace
