@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -226,28 +227,36 @@ TEST(LevelSounds, AnIdleLevelChimesAtHalfTimeTicksItsLastSecondsAndIsLost) {
   }
 }
 
+// The bot wins the garden on nearly every seed, not on all: the first seed it wins is the one
+// heard, so the test stays about the sounds of a win whichever seeds the insects favour.
 TEST(LevelSounds, AWonLevelIsHeardFromTheFirstSwallowToTheCoins) {
   AudioStateGuard guard;
-  TempDir dir;
   AudioCapture capture;
-  app::Options options;
-  options.headless = true;
-  options.scene = testing_support::BuildIndexOf("garden");
-  options.dataDir = dir.path + "/data";
-  app::AutoplayBot bot;
-  app::SessionExtras extras;
-  extras.inputSource = [&bot](platform::InputState& input) { bot.Feed(input); };
-  std::string error;
-  int code = 0;
-  auto session = app::GameSession::Create(options, error, code, std::move(extras));
-  ASSERT_TRUE(session) << error;
-  for (int i = 0; i < 60 * 90 && bot.reports().empty(); ++i) session->Frame(kFrame);
-  ASSERT_FALSE(bot.reports().empty());
-  ASSERT_EQ(bot.reports()[0].outcome, "won");
-  const int collected = bot.reports()[0].insectsCollected;
-  EXPECT_EQ(capture.Count(sounds::kSwallow), collected);
+  std::optional<app::AutoplayLevelReport> won;
+  for (unsigned seed = 1; seed <= 4 && !won; ++seed) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed);
+    TempDir dir;
+    capture.Clear();
+    app::Options options;
+    options.headless = true;
+    options.scene = testing_support::BuildIndexOf("garden");
+    options.dataDir = dir.path + "/data";
+    options.seed = seed;
+    app::AutoplayBot bot;
+    app::SessionExtras extras;
+    extras.inputSource = [&bot](platform::InputState& input) { bot.Feed(input); };
+    std::string error;
+    int code = 0;
+    auto session = app::GameSession::Create(options, error, code, std::move(extras));
+    ASSERT_TRUE(session) << error;
+    for (int i = 0; i < 60 * 90 && bot.reports().empty(); ++i) session->Frame(kFrame);
+    ASSERT_FALSE(bot.reports().empty());
+    if (bot.reports()[0].outcome == "won") won = bot.reports()[0];
+  }
+  ASSERT_TRUE(won) << "the bot lost the garden on every seed tried";
+  EXPECT_EQ(capture.Count(sounds::kSwallow), won->insectsCollected);
   EXPECT_GE(capture.Count(sounds::kSizeUp), 1);
-  EXPECT_EQ(capture.Count(sounds::kShot), bot.reports()[0].insectsFired);
+  EXPECT_EQ(capture.Count(sounds::kShot), won->insectsFired);
   EXPECT_GE(capture.Count(sounds::kEat), 1);
   EXPECT_EQ(capture.Count(sounds::kWin), 1);
   EXPECT_EQ(capture.Count(sounds::kCoins), 1);
