@@ -275,6 +275,30 @@ INSTANTIATE_TEST_SUITE_P(
                       CutGroundCase{"plain_ground_still_holds", false, 1.0f, false, 0.8f}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The cut ground is rebuilt into the storage of the mesh before: a cut of fewer triangles, with
+// its gap where the old cut had ground, must keep none of the old triangles.
+TEST_F(PhysicsFixture, AReplacedCutMeshKeepsNoneOfTheOldTriangles) {
+  auto& polygon =
+      Make("ground2d", {0, 0, 0})
+          .AddComponent<PolygonCollider2D>(std::vector<PolygonCollider2D::Path>{
+              {{-20, -20}, {20, -20}, {20, 20}, {-20, 20}}, Circle({15, 15}, 1.0f, 64)});
+  GameObject& cutObject = Make("cut", {0, 0, 0});
+  cutObject.transform().SetEulerAngles({90, 0, 0});
+  auto& cut = cutObject.AddComponent<MeshCollider>(polygon.CreateMesh(true, true));
+  GameObject& insect = Make("insect", {0, 0.8f, 0});
+  insect.AddComponent<CapsuleCollider>(0.3f, 1.6f);
+  insect.AddComponent<Rigidbody>().SetFreezeRotation(true);
+  Steps(100);
+  ASSERT_NEAR(insect.transform().position().y, 0.8f, 0.03f);
+
+  // Only a strip along one edge is left.
+  polygon.SetPath(1, std::vector<glm::vec2>{{-25, -25}, {25, -25}, {25, 15}, {-25, 15}});
+  cut.SetMesh(polygon.CreateMesh(true, true));
+  ASSERT_EQ(cut.mesh().TriangleCount(), 2u);
+  Steps(50);
+  EXPECT_LT(insect.transform().position().y, -2.0f);
+}
+
 // The cutting trigger's job: switch a body from the plain ground to the cut one while it rests.
 TEST_F(PhysicsFixture, SwitchingGroundsUnderARestingBodyLetsItFall) {
   BoxCollider& plain = GroundBox();

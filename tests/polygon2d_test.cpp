@@ -448,4 +448,69 @@ TEST(TriangulatorTest, HoleCrossingTheOutlineIsReported) {
   }
 }
 
+// A convex hole strictly inside a convex ground lets most ear tests skip the search for points
+// inside the ear; the triangles must be exactly those of the full search. The shipped ground (40
+// by 40) with the shipped 53-point outline at random places and sizes, and random convex grounds
+// and holes, each given either way round.
+TEST(TriangulatorTest, AConvexRingGivesTheTrianglesOfTheFullSearch) {
+  using P = Triangulator::Point;
+  std::mt19937 rng(777);
+  std::uniform_real_distribution<double> unit(0.0, 1.0);
+  const auto ellipse = [&](double cx, double cy, double rx, double ry, int points, bool even) {
+    std::vector<double> angles;
+    for (int i = 0; i < points; ++i) {
+      angles.push_back(even ? 2 * std::numbers::pi * i / points : 2 * std::numbers::pi * unit(rng));
+    }
+    std::sort(angles.begin(), angles.end());
+    std::vector<P> ring;
+    for (double a : angles) {
+      P p{std::llround(cx + rx * std::cos(a)), std::llround(cy + ry * std::sin(a))};
+      if (ring.empty() || p.x != ring.back().x || p.y != ring.back().y) ring.push_back(p);
+    }
+    return ring;
+  };
+  const auto strictlyInside = [](const std::vector<P>& outer, const std::vector<P>& hole) {
+    for (size_t i = 0; i < outer.size(); ++i) {
+      const P& a = outer[i];
+      const P& b = outer[(i + 1) % outer.size()];
+      for (const P& p : hole) {
+        if ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x) <= 0) return false;
+      }
+    }
+    return true;
+  };
+  int rings = 0;
+  for (int round = 0; round < 400; ++round) {
+    std::vector<P> outer, hole;
+    if (round % 2 == 0) {
+      outer = {{-200000, -200000}, {200000, -200000}, {200000, 200000}, {-200000, 200000}};
+      const double r = 6000 * (0.5 + 4 * unit(rng));
+      hole = ellipse(-190000 + 380000 * unit(rng), -190000 + 380000 * unit(rng), r, r, 53, true);
+    } else {
+      outer = ellipse(0, 0, 50000 + 50000 * unit(rng), 50000 + 50000 * unit(rng),
+                      3 + static_cast<int>(unit(rng) * 10), false);
+      hole =
+          ellipse(-40000 + 80000 * unit(rng), -40000 + 80000 * unit(rng), 1000 + 30000 * unit(rng),
+                  1000 + 30000 * unit(rng), 3 + static_cast<int>(unit(rng) * 62), round % 3 == 0);
+    }
+    if (outer.size() < 3 || hole.size() < 3 || !strictlyInside(outer, hole)) continue;
+    ++rings;
+    if (round % 5 == 1) std::reverse(outer.begin(), outer.end());
+    if (round % 7 < 3) std::reverse(hole.begin(), hole.end());
+    SCOPED_TRACE("round " + std::to_string(round));
+    std::vector<uint32_t> searched, assumed;
+    Triangulator triangulator;
+    for (bool assume : {false, true}) {
+      triangulator.Begin();
+      triangulator.AddRing(outer, 0);
+      triangulator.AddRing(hole, static_cast<uint32_t>(outer.size()));
+      if (assume) triangulator.AssumeConvexRing();
+      EXPECT_TRUE(triangulator.Triangulate(assume ? assumed : searched));
+    }
+    EXPECT_EQ(assumed, searched);
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(rings, 200);
+}
+
 }  // namespace

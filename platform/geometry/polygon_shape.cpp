@@ -33,9 +33,17 @@ bool ToGrid(const std::vector<glm::vec2>& in, Path& out) {
   out.reserve(in.size());
   for (const glm::vec2& p : in) {
     if (!std::isfinite(p.x) || !std::isfinite(p.y)) continue;
+    // Rounds half away from zero, as std::round does, without the call into the maths library
+    // that std::round costs on this target; the limits are whole numbers, so clamping before
+    // rounding gives the same as after.
     const auto snap = [](float v) {
-      return static_cast<ClipperLib::cInt>(std::clamp(
-          std::round(static_cast<double>(v) * PolygonShape::kGridScale), -kGridLimit, kGridLimit));
+      const double x =
+          std::clamp(static_cast<double>(v) * PolygonShape::kGridScale, -kGridLimit, kGridLimit);
+      auto whole = static_cast<ClipperLib::cInt>(x);
+      const double rest = x - static_cast<double>(whole);
+      if (rest >= 0.5) ++whole;
+      if (rest <= -0.5) --whole;
+      return whole;
     };
     IntPoint q(snap(p.x), snap(p.y));
     if (out.empty() || !(out.back() == q)) out.push_back(q);
@@ -150,6 +158,7 @@ struct PolygonShape::Scratch {
   Path checkedGround;
   bool checkedGroundValid = false;
   bool checkedGroundSimple = false;
+  bool checkedGroundConvex = false;
   std::vector<Triangulator::Point> ring;
   std::vector<const ClipperLib::PolyNode*> pending;
   Triangulator triangulator;
@@ -205,7 +214,12 @@ struct PolygonShape::Scratch {
     }
     triangulator.Begin();
     AddRing(ground, mesh);
-    if (holes == 1) AddRing(hole, mesh);
+    if (holes == 1) {
+      AddRing(hole, mesh);
+      // The hole is convex and strictly inside: in a convex ground (every shipped one) that makes
+      // most ear tests a single turn.
+      if (checkedGroundConvex) triangulator.AssumeConvexRing();
+    }
     if (triangulator.Triangulate(mesh.indices)) return true;
     mesh.Clear();
     return false;
@@ -217,6 +231,7 @@ struct PolygonShape::Scratch {
       checkedGround = ground;
       checkedGroundValid = true;
       checkedGroundSimple = ground.size() <= kMaxCheckedGround && IsSimple(ground);
+      checkedGroundConvex = checkedGroundSimple && IsConvex(ground);
     }
     return checkedGroundSimple;
   }

@@ -77,6 +77,8 @@ void Triangulator::Begin() {
   outer_ = -1;
   outerSeen_ = false;
   untangled_ = false;
+  convexRing_ = false;
+  holeCount_ = 0;
   expectedArea_ = 0;
   emittedArea_ = 0;
 }
@@ -152,6 +154,9 @@ void Triangulator::AddRing(std::span<const Point> points, uint32_t firstIndex) {
     outer_ = start;
     return;
   }
+  holeFirst_ = firstIndex;
+  holeCount_ = static_cast<uint32_t>(count);
+  holeCounterClockwise_ = area > 0;
   int32_t best = start;
   for (int32_t p = nodes_[start].next; p != start; p = nodes_[p].next) {
     const Node& n = nodes_[p];
@@ -425,6 +430,42 @@ bool Triangulator::UntangleAt(int32_t first) {
   return false;
 }
 
+// In a convex ring, a triangle of hole points p, p + 1 and an outer point o beyond the line of
+// that hole edge holds no other point of the polygon: every hole point lies on the hole's side of
+// the line (or beyond the edge's ends, on it), and the triangle away from o lies strictly inside
+// the convex outer ring, where no outer point is. Points at the corners' own places do not count
+// in the search either.
+bool Triangulator::IsRingFan(const Node& a, const Node& b, const Node& c) const {
+  const auto inHole = [this](const Node& n) { return n.index - holeFirst_ < holeCount_; };
+  const Node* hole[2];
+  const Node* outer = nullptr;
+  int holes = 0;
+  for (const Node* n : {&a, &b, &c}) {
+    if (!inHole(*n)) {
+      outer = n;
+    } else if (holes < 2) {
+      hole[holes++] = n;
+    } else {
+      return false;
+    }
+  }
+  if (holes != 2 || !outer) return false;
+  // The edge from p to p + 1 in the order the hole's points were given.
+  const uint32_t i0 = hole[0]->index - holeFirst_;
+  const uint32_t i1 = hole[1]->index - holeFirst_;
+  const Node* from;
+  const Node* to;
+  if (i1 == (i0 + 1) % holeCount_) {
+    from = hole[0], to = hole[1];
+  } else if (i0 == (i1 + 1) % holeCount_) {
+    from = hole[1], to = hole[0];
+  } else {
+    return false;
+  }
+  const int64_t side = Turn(*from, *to, *outer);
+  return holeCounterClockwise_ ? side < 0 : side > 0;
+}
+
 bool Triangulator::IsEar(int32_t ear) const {
   const int32_t ia = nodes_[ear].prev;
   const int32_t ic = nodes_[ear].next;
@@ -432,6 +473,7 @@ bool Triangulator::IsEar(int32_t ear) const {
   const Node& b = nodes_[ear];
   const Node& c = nodes_[ic];
   if (Turn(a, b, c) <= 0) return false;
+  if (convexRing_ && IsRingFan(a, b, c)) return true;
 
   // A quick pass in doubles finds the vertices that may lie in the closed triangle; only those get
   // the exact test. Coordinate differences are exact in doubles and the two products of a cross
@@ -581,6 +623,7 @@ bool Triangulator::SplitAndClip(int32_t start, std::vector<uint32_t>& indices, i
 
 bool Triangulator::Triangulate(std::vector<uint32_t>& indices) {
   if (outer_ < 0) return true;
+  if (holes_.size() != 1) convexRing_ = false;
   bool ok = true;
   std::sort(holes_.begin(), holes_.end(),
             [](const Hole& l, const Hole& r) { return l.x != r.x ? l.x > r.x : l.y < r.y; });

@@ -38,6 +38,12 @@ class Triangulator {
   // fewer than three distinct points or no area are ignored (an ignored outer ring leaves the
   // polygon empty).
   void AddRing(std::span<const Point> points, uint32_t firstIndex);
+  // The caller vouches that the polygon is a convex ring: the outer ring convex, one hole, convex
+  // too and lying strictly inside it (no point on the outer ring). Then a candidate ear made of
+  // two neighbouring hole points and an outer point needs no search for points inside it, which
+  // is most of them: the answer is the same as the search would give, so the triangles are too.
+  // Holds until the next Begin().
+  void AssumeConvexRing() { convexRing_ = true; }
   // Appends three indices per triangle to `indices`. Returns false if part of the polygon could
   // not be triangulated, which only rings that cross or overlap along edges cause; the triangles
   // that were found are still appended.
@@ -89,6 +95,7 @@ class Triangulator {
   bool UntangleAt(int32_t first);
   bool ClipRing(int32_t start, std::vector<uint32_t>& indices, int depth);
   bool IsEar(int32_t ear) const;
+  bool IsRingFan(const Node& a, const Node& b, const Node& c) const;
   bool SplitAndClip(int32_t start, std::vector<uint32_t>& indices, int depth);
   bool LocallyInside(int32_t a, int32_t b) const;
   bool CrossesRing(int32_t a, int32_t b) const;
@@ -104,6 +111,11 @@ class Triangulator {
   int32_t outer_ = -1;
   bool outerSeen_ = false;
   bool untangled_ = false;
+  bool convexRing_ = false;
+  // The last hole added: its vertex indices and whether its points run counter-clockwise.
+  uint32_t holeFirst_ = 0;
+  uint32_t holeCount_ = 0;
+  bool holeCounterClockwise_ = false;
   // Twice the area of the rings added and of the triangles emitted.
   __int128 expectedArea_ = 0;
   __int128 emittedArea_ = 0;

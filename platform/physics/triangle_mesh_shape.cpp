@@ -23,53 +23,81 @@ TriangleMeshShape::TriangleMeshShape() : lo_(0, 0, 0), hi_(0, 0, 0), scaling_(1,
 }
 
 size_t TriangleMeshShape::Assign(const MeshData& mesh, const btVector3& scale) {
-  triangles_.clear();
-  size_t skipped = 0;
+  // Each vertex is checked and scaled once, however many triangles share it.
   const size_t vertexCount = mesh.vertices.size();
+  points_.resize(vertexCount);
+  finite_.resize(vertexCount);
+  for (size_t i = 0; i < vertexCount; ++i) {
+    const glm::vec3& p = mesh.vertices[i];
+    finite_[i] = std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+    points_[i] = btVector3(p.x, p.y, p.z) * scale;
+  }
+  items_.clear();
+  size_t skipped = 0;
   const size_t count = mesh.indices.size() / 3;
-  triangles_.reserve(count);
   for (size_t t = 0; t < count; ++t) {
-    Triangle tri;
-    bool ok = true;
-    for (int k = 0; k < 3 && ok; ++k) {
-      uint32_t i = mesh.indices[t * 3 + static_cast<size_t>(k)];
-      if (i >= vertexCount) {
-        ok = false;
-        break;
-      }
-      const glm::vec3& p = mesh.vertices[i];
-      if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) {
-        ok = false;
-        break;
-      }
-      tri.v[k] = btVector3(p.x, p.y, p.z) * scale;
-    }
-    if (!ok) {
+    const uint32_t* corner = &mesh.indices[t * 3];
+    if (corner[0] >= vertexCount || corner[1] >= vertexCount || corner[2] >= vertexCount ||
+        !finite_[corner[0]] || !finite_[corner[1]] || !finite_[corner[2]]) {
       ++skipped;
       continue;
     }
-    tri.lo = tri.v[0];
-    tri.hi = tri.v[0];
+    btVector3 lo = points_[corner[0]];
+    btVector3 hi = lo;
     for (int k = 1; k < 3; ++k) {
-      tri.lo.setMin(tri.v[k]);
-      tri.hi.setMax(tri.v[k]);
+      lo.setMin(points_[corner[k]]);
+      hi.setMax(points_[corner[k]]);
     }
-    tri.index = static_cast<int>(t);
-    triangles_.push_back(tri);
+    const btVector3 center = lo + hi;
+    items_.push_back({{center.x(), center.y(), center.z()}, static_cast<int32_t>(t)});
   }
-  Build();
+  Build(mesh);
   return skipped;
 }
 
-void TriangleMeshShape::Build() {
+void TriangleMeshShape::Build(const MeshData& mesh) {
   nodes_.clear();
-  if (triangles_.empty()) {
+  triangles_.clear();
+  if (items_.empty()) {
     lo_.setZero();
     hi_.setZero();
     return;
   }
-  nodes_.reserve(2 * (triangles_.size() / kLeafSize + 1));
-  BuildRange(0, static_cast<int32_t>(triangles_.size()));
+  BuildRange(0, static_cast<int32_t>(items_.size()));
+
+  // The triangles in leaf order, so that a leaf's are next to each other in memory.
+  for (size_t k = 0; k < items_.size(); ++k) {
+    const uint32_t* corner = &mesh.indices[static_cast<size_t>(items_[k].index) * 3];
+    Triangle tri;
+    for (int c = 0; c < 3; ++c) tri.v[c] = points_[corner[c]];
+    tri.lo = tri.v[0];
+    tri.hi = tri.v[0];
+    for (int c = 1; c < 3; ++c) {
+      tri.lo.setMin(tri.v[c]);
+      tri.hi.setMax(tri.v[c]);
+    }
+    tri.index = items_[k].index;
+    triangles_.push_back(tri);
+  }
+  // Boxes from the leaves up: a node's children come after it.
+  for (size_t k = nodes_.size(); k-- > 0;) {
+    Node& node = nodes_[k];
+    if (node.count > 0) {
+      node.lo = triangles_[static_cast<size_t>(node.first)].lo;
+      node.hi = triangles_[static_cast<size_t>(node.first)].hi;
+      for (int32_t i = node.first + 1; i < node.first + node.count; ++i) {
+        node.lo.setMin(triangles_[static_cast<size_t>(i)].lo);
+        node.hi.setMax(triangles_[static_cast<size_t>(i)].hi);
+      }
+    } else {
+      const Node& left = nodes_[k + 1];
+      const Node& right = nodes_[static_cast<size_t>(node.first)];
+      node.lo = left.lo;
+      node.hi = left.hi;
+      node.lo.setMin(right.lo);
+      node.hi.setMax(right.hi);
+    }
+  }
   lo_ = nodes_[0].lo;
   hi_ = nodes_[0].hi;
 }
@@ -77,33 +105,28 @@ void TriangleMeshShape::Build() {
 int32_t TriangleMeshShape::BuildRange(int32_t first, int32_t count) {
   const int32_t self = static_cast<int32_t>(nodes_.size());
   nodes_.push_back({});
-  btVector3 lo = triangles_[static_cast<size_t>(first)].lo;
-  btVector3 hi = triangles_[static_cast<size_t>(first)].hi;
-  btVector3 clo = (lo + hi) * 0.5f;
-  btVector3 chi = clo;
-  for (int32_t i = first + 1; i < first + count; ++i) {
-    const Triangle& t = triangles_[static_cast<size_t>(i)];
-    lo.setMin(t.lo);
-    hi.setMax(t.hi);
-    btVector3 c = (t.lo + t.hi) * 0.5f;
-    clo.setMin(c);
-    chi.setMax(c);
-  }
-  nodes_[static_cast<size_t>(self)].lo = lo;
-  nodes_[static_cast<size_t>(self)].hi = hi;
   if (count <= kLeafSize) {
     nodes_[static_cast<size_t>(self)].first = first;
     nodes_[static_cast<size_t>(self)].count = count;
     return self;
   }
   // Median split on the axis along which the triangle centres spread most.
-  const int axis = (chi - clo).maxAxis();
+  const Item* items = items_.data() + first;
+  float lo[3] = {items[0].center[0], items[0].center[1], items[0].center[2]};
+  float hi[3] = {lo[0], lo[1], lo[2]};
+  for (int32_t i = 1; i < count; ++i) {
+    for (int c = 0; c < 3; ++c) {
+      lo[c] = std::min(lo[c], items[i].center[c]);
+      hi[c] = std::max(hi[c], items[i].center[c]);
+    }
+  }
+  const btVector3 spread(hi[0] - lo[0], hi[1] - lo[1], hi[2] - lo[2]);
+  const int axis = spread.maxAxis();
   const int32_t half = count / 2;
-  auto begin = triangles_.begin() + first;
-  std::nth_element(begin, begin + half, begin + count,
-                   [axis](const Triangle& a, const Triangle& b) {
-                     return a.lo[axis] + a.hi[axis] < b.lo[axis] + b.hi[axis];
-                   });
+  auto begin = items_.begin() + first;
+  std::nth_element(begin, begin + half, begin + count, [axis](const Item& a, const Item& b) {
+    return a.center[axis] < b.center[axis];
+  });
   BuildRange(first, half);
   const int32_t right = BuildRange(first + half, count - half);
   nodes_[static_cast<size_t>(self)].first = right;

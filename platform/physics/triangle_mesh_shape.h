@@ -4,8 +4,9 @@
 // A static triangle mesh for Bullet, built for meshes that are replaced while the game runs (the
 // cut ground, rebuilt every physics step while the hole moves). Bullet's own BVH mesh shape takes
 // ~70 us to build for the cut ground's ~70 triangles; this one copies the triangles and builds a
-// small bounding-volume tree by median splits in a few microseconds, reusing its storage, and
-// answers Bullet's "triangles in this box" requests from that tree. It registers as a concave
+// small bounding-volume tree by median splits in a couple of microseconds, reusing its storage,
+// and answers Bullet's "triangles in this box" requests from that tree. Once its storage has grown
+// to the largest mesh it was given, a rebuild allocates nothing. It registers as a concave
 // shape type that Bullet handles only through processAllTriangles, so every convex shape and
 // compound collides with it through the generic convex-versus-concave path.
 
@@ -48,12 +49,22 @@ class TriangleMeshShape : public btConcaveShape {
     int32_t first;  // leaf: first triangle; inner: index of the right child (left is next)
     int32_t count;  // triangles in a leaf, 0 for an inner node
   };
+  // A triangle while the tree is being built: the sum of its box's corners (twice the centre),
+  // which the splits sort by, and its number in the source mesh.
+  struct Item {
+    float center[3];
+    int32_t index;
+  };
 
-  void Build();
+  // The tree over items_ (which it reorders), then the triangles in the order of its leaves.
+  void Build(const MeshData& mesh);
   int32_t BuildRange(int32_t first, int32_t count);
 
-  std::vector<Triangle> triangles_;
+  std::vector<Triangle> triangles_;  // in the order of the tree's leaves
   std::vector<Node> nodes_;
+  std::vector<btVector3> points_;  // the mesh's vertices, scaled
+  std::vector<uint8_t> finite_;    // per vertex: all its coordinates are numbers
+  std::vector<Item> items_;
   btVector3 lo_, hi_;
   btVector3 scaling_;
 };
