@@ -65,8 +65,8 @@ bool IsConvex(const Path& path) {
   int turns = 0;
   for (size_t i = 0; i < n; ++i) {
     const IntPoint& a = path[i];
-    const IntPoint& b = path[(i + 1) % n];
-    const IntPoint& c = path[(i + 2) % n];
+    const IntPoint& b = path[i + 1 < n ? i + 1 : i + 1 - n];
+    const IntPoint& c = path[i + 2 < n ? i + 2 : i + 2 - n];
     const int64_t cross = Cross(a, b, c);
     if (cross < 0) return false;
     if (cross == 0 && (b.X - a.X) * (c.X - b.X) + (b.Y - a.Y) * (c.Y - b.Y) < 0) return false;

@@ -436,33 +436,24 @@ bool Triangulator::UntangleAt(int32_t first) {
 // the convex outer ring, where no outer point is. Points at the corners' own places do not count
 // in the search either.
 bool Triangulator::IsRingFan(const Node& a, const Node& b, const Node& c) const {
-  const auto inHole = [this](const Node& n) { return n.index - holeFirst_ < holeCount_; };
-  const Node* hole[2];
-  const Node* outer = nullptr;
-  int holes = 0;
-  for (const Node* n : {&a, &b, &c}) {
-    if (!inHole(*n)) {
-      outer = n;
-    } else if (holes < 2) {
-      hole[holes++] = n;
-    } else {
-      return false;
-    }
-  }
-  if (holes != 2 || !outer) return false;
-  // The edge from p to p + 1 in the order the hole's points were given.
-  const uint32_t i0 = hole[0]->index - holeFirst_;
-  const uint32_t i1 = hole[1]->index - holeFirst_;
-  const Node* from;
-  const Node* to;
-  if (i1 == (i0 + 1) % holeCount_) {
-    from = hole[0], to = hole[1];
-  } else if (i0 == (i1 + 1) % holeCount_) {
-    from = hole[1], to = hole[0];
+  // Hole point numbers in the order the hole was given; the outer point's is out of range.
+  const uint32_t ia = a.index - holeFirst_, ib = b.index - holeFirst_, ic = c.index - holeFirst_;
+  const bool ha = ia < holeCount_, hb = ib < holeCount_, hc = ic < holeCount_;
+  if (ha + hb + hc != 2) return false;
+  const Node& outer = !ha ? a : !hb ? b : c;
+  const Node& p = ha ? a : b;
+  const Node& q = hc ? c : b;
+  const uint32_t ip = ha ? ia : ib;
+  const uint32_t iq = hc ? ic : ib;
+  // The edge from point k to point k + 1 of the hole.
+  int64_t side;
+  if (iq == (ip + 1 == holeCount_ ? 0 : ip + 1)) {
+    side = Turn(p, q, outer);
+  } else if (ip == (iq + 1 == holeCount_ ? 0 : iq + 1)) {
+    side = Turn(q, p, outer);
   } else {
     return false;
   }
-  const int64_t side = Turn(*from, *to, *outer);
   return holeCounterClockwise_ ? side < 0 : side > 0;
 }
 
