@@ -33,6 +33,7 @@ size_t TriangleMeshShape::Assign(const MeshData& mesh, const btVector3& scale) {
     points_[i] = btVector3(p.x, p.y, p.z) * scale;
   }
   items_.clear();
+  boxes_.clear();
   size_t skipped = 0;
   const size_t count = mesh.indices.size() / 3;
   for (size_t t = 0; t < count; ++t) {
@@ -49,7 +50,8 @@ size_t TriangleMeshShape::Assign(const MeshData& mesh, const btVector3& scale) {
       hi.setMax(points_[corner[k]]);
     }
     const btVector3 center = lo + hi;
-    items_.push_back({{center.x(), center.y(), center.z()}, static_cast<int32_t>(t)});
+    items_.push_back({{center.x(), center.y(), center.z()}, static_cast<int32_t>(boxes_.size())});
+    boxes_.push_back({lo, hi, static_cast<int>(t)});
   }
   Build(mesh);
   return skipped;
@@ -66,17 +68,14 @@ void TriangleMeshShape::Build(const MeshData& mesh) {
   BuildRange(0, static_cast<int32_t>(items_.size()));
 
   // The triangles in leaf order, so that a leaf's are next to each other in memory.
-  for (size_t k = 0; k < items_.size(); ++k) {
-    const uint32_t* corner = &mesh.indices[static_cast<size_t>(items_[k].index) * 3];
+  for (const Item& item : items_) {
+    const Box& box = boxes_[static_cast<size_t>(item.box)];
+    const uint32_t* corner = &mesh.indices[static_cast<size_t>(box.index) * 3];
     Triangle tri;
     for (int c = 0; c < 3; ++c) tri.v[c] = points_[corner[c]];
-    tri.lo = tri.v[0];
-    tri.hi = tri.v[0];
-    for (int c = 1; c < 3; ++c) {
-      tri.lo.setMin(tri.v[c]);
-      tri.hi.setMax(tri.v[c]);
-    }
-    tri.index = items_[k].index;
+    tri.lo = box.lo;
+    tri.hi = box.hi;
+    tri.index = box.index;
     triangles_.push_back(tri);
   }
   // Boxes from the leaves up: a node's children come after it.

@@ -50,10 +50,15 @@ class TriangleMeshShape : public btConcaveShape {
     int32_t count;  // triangles in a leaf, 0 for an inner node
   };
   // A triangle while the tree is being built: the sum of its box's corners (twice the centre),
-  // which the splits sort by, and its number in the source mesh.
+  // which the splits sort by, and where its box is in boxes_.
   struct Item {
     float center[3];
-    int32_t index;
+    int32_t box;
+  };
+  // A triangle's box, worked out once, and its number in the source mesh.
+  struct Box {
+    btVector3 lo, hi;
+    int index;
   };
 
   // The tree over items_ (which it reorders), then the triangles in the order of its leaves.
@@ -65,6 +70,7 @@ class TriangleMeshShape : public btConcaveShape {
   std::vector<btVector3> points_;  // the mesh's vertices, scaled
   std::vector<uint8_t> finite_;    // per vertex: all its coordinates are numbers
   std::vector<Item> items_;
+  std::vector<Box> boxes_;
   btVector3 lo_, hi_;
   btVector3 scaling_;
 };
