@@ -1,12 +1,15 @@
 // The gap and what drops through it, on the game's own hole rig, insects and size levels: ants
 // beside the path of a hole dragged at full speed all drop in; ants whose middle is over the gap
-// of a hole that stands still tip in; the cut follows the hole's drawn size through every tween;
-// and in every level the pickup volume takes whatever sinks below the ground inside the gap.
+// of a hole that stands still tip in; ants on the cut ground of a moving hole slide and rest as
+// on the plain ground, and drop the step their ground is cut away; the cut follows the hole's
+// drawn size through every tween; and in every level the pickup volume takes whatever sinks below
+// the ground inside the gap.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -128,6 +131,107 @@ TEST_F(HoleLawn, AntsWithTheirMiddleOverTheGapOfAStillHoleTipIn) {
     EXPECT_LT(at.y, -0.5f);
   }
   EXPECT_EQ(player_->transform().position(), glm::vec3(0.0f));
+}
+
+// Counts the physics steps.
+class StepCounter : public platform::Component {
+  SINKHOLE_COMPONENT(StepCounter)
+ public:
+  int steps = 0;
+  void FixedUpdate() override { ++steps; }
+};
+
+// The slide lawn: the cut ground under the game's own ants, on the hole's own rig. An ant is put
+// on the cut ground the way the cutting trigger puts one there (it stops colliding with the plain
+// ground and starts colliding with the cut one), and told to fall, as an insect the hole reaches
+// is, so it is a body of its own under gravity.
+class SlideLawn : public HoleLawn {
+ protected:
+  void SetUp() override {
+    Load(4, "{\"t\": 0.3, \"tap\": \"StartButton\"}\n");
+    cutter_ = player_->onChangePosition.Get();
+    ASSERT_NE(cutter_, nullptr);
+    ASSERT_TRUE(cutter_->GroundCollider && cutter_->GeneraterMeshCollider);
+    counter_ = &player_->gameObject().AddComponent<StepCounter>();
+    Run(0.5);
+  }
+
+  game::InsectDisplay& Ant(const std::string& name) {
+    for (auto* insect : ActiveScene().FindObjectsOfType<game::InsectDisplay>(true)) {
+      if (insect->gameObject().name() == name) return *insect;
+    }
+    ADD_FAILURE() << "no ant " << name;
+    std::abort();
+  }
+
+  void Drop(game::InsectDisplay& ant, bool onCut) {
+    if (onCut) {
+      for (platform::Collider* c : ant.gameObject().GetComponentsInChildren<platform::Collider>()) {
+        platform::Physics::IgnoreCollision(*c, *cutter_->GroundCollider, true);
+        platform::Physics::IgnoreCollision(*c, *cutter_->GeneraterMeshCollider, false);
+      }
+    }
+    ant.Fall();
+  }
+
+  // One frame, the hole moved on by `step` first; true when a physics step ran in it.
+  bool Frame(glm::vec3 step = glm::vec3(0.0f)) {
+    const int rebuilds = cutter_->rebuildCount();
+    const int steps = counter_->steps;
+    platform::Transform& hole = player_->transform();
+    if (step != glm::vec3(0.0f)) hole.SetPosition(hole.position() + step);
+    session_->Frame(kFrame);
+    const bool stepped = counter_->steps != steps;
+    if (stepped && step != glm::vec3(0.0f)) {
+      EXPECT_EQ(cutter_->rebuildCount(), rebuilds + 1) << "the hole moved but was not recut";
+    }
+    return stepped;
+  }
+
+  game::OnChangePosition* cutter_ = nullptr;
+  StepCounter* counter_ = nullptr;
+};
+
+// The hole keeps moving, so the cut ground is rebuilt in every step: an ant sliding on it stops
+// where one sliding on the plain ground stops, and one resting on it stays where it rests.
+TEST_F(SlideLawn, AnAntOnTheCutGroundOfAMovingHoleSlidesAndRestsAsOnThePlainGround) {
+  game::InsectDisplay& onCut = Ant("Slider");
+  game::InsectDisplay& onPlain = Ant("Plain Slider");
+  game::InsectDisplay& sitter = Ant("Sitter");
+  Drop(onCut, true);
+  Drop(onPlain, false);
+  Drop(sitter, true);
+  const glm::vec3 drift(0.01f, 0.0f, 0.0f);  // 0.6 a second, far from every ant
+  for (int i = 0; i < 30; ++i) Frame(drift);
+  const glm::vec3 cutFrom = onCut.transform().position();
+  const glm::vec3 plainFrom = onPlain.transform().position();
+  const glm::vec3 sitterFrom = sitter.transform().position();
+  EXPECT_NEAR(cutFrom.y, 0.0f, 0.005f);
+  EXPECT_NEAR(plainFrom.y, 0.0f, 0.005f);
+  for (game::InsectDisplay* ant : {&onCut, &onPlain}) {
+    ant->rigidbody->SetVelocity({2.0f, 0.0f, 0.0f});
+  }
+  for (int i = 0; i < 90; ++i) Frame(drift);
+  const glm::vec3 cutTo = onCut.transform().position();
+  const glm::vec3 plainTo = onPlain.transform().position();
+  ASSERT_GT(plainTo.x - plainFrom.x, 0.2f) << "the push did not take";
+  EXPECT_NEAR(cutTo.x - cutFrom.x, plainTo.x - plainFrom.x, 0.03f);
+  EXPECT_NEAR(cutTo.y, plainTo.y, 0.01f);
+  EXPECT_LT(glm::length(sitter.transform().position() - sitterFrom), 0.005f);
+}
+
+// The hole jumps under a resting ant: the ant drops in the very step the hole's new cut is made.
+TEST_F(SlideLawn, AnAntWhoseGroundIsCutAwayFallsInTheStepOfTheCut) {
+  game::InsectDisplay& sitter = Ant("Sitter");
+  Drop(sitter, true);
+  for (int i = 0; i < 30; ++i) Frame(glm::vec3(0.01f, 0.0f, 0.0f));
+  const glm::vec3 rest = sitter.transform().position();
+  EXPECT_NEAR(rest.y, 0.0f, 0.005f);
+  glm::vec3 jump = rest - player_->transform().position();
+  jump.y = 0.0f;
+  while (!Frame(jump)) jump = glm::vec3(0.0f);
+  EXPECT_LT(sitter.transform().position().y, rest.y - 1e-4f);
+  EXPECT_LT(sitter.rigidbody->velocity().y, 0.0f);
 }
 
 // The drawn hole is the hole's scale; the gap is the outline (radius 0.6 at scale 1) at that

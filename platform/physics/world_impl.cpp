@@ -164,17 +164,44 @@ void PhysicsWorldImpl::WriteBack() {
 
 // --- Contacts -------------------------------------------------------------------------------
 
-void PhysicsWorldImpl::TouchPairs(btCollisionObject& object, bool clearContacts) {
+namespace {
+
+// How far a contact's point may lie from the new triangles and still stand on them: well above
+// the rounding of a point on a flat ground tens of units across, well below anything a rebuilt
+// mesh moves by.
+constexpr btScalar kSupportTolerance = 1e-3f;
+
+}  // namespace
+
+void KeepSupportedContacts(btPersistentManifold& manifold, const btCollisionObject& reshaped) {
+  const btCollisionShape& shape = *reshaped.getCollisionShape();
+  // A solid that changed size may hold an old point inside it or off its surface; only a mesh's
+  // triangles answer where its surface is.
+  if (shape.getShapeType() != FAST_CONCAVE_MESH_PROXYTYPE) {
+    manifold.clearManifold();
+    return;
+  }
+  const bool first = manifold.getBody0() == &reshaped;
+  for (int i = manifold.getNumContacts() - 1; i >= 0; --i) {
+    const btManifoldPoint& p = manifold.getContactPoint(i);
+    const btVector3& onMesh = first ? p.m_localPointA : p.m_localPointB;
+    if (!SphereTouches(shape, btTransform::getIdentity(), onMesh, kSupportTolerance)) {
+      manifold.removeContactPoint(i);
+    }
+  }
+}
+
+void PhysicsWorldImpl::TouchPairs(btCollisionObject& object, bool reshaped) {
   btBroadphaseProxy* proxy = object.getBroadphaseHandle();
   if (!proxy) return;
   btBroadphasePairArray& array = broadphase->getOverlappingPairCache()->getOverlappingPairArray();
   for (int i = 0; i < array.size(); ++i) {
     btBroadphasePair& pair = array[i];
     if (pair.m_pProxy0 != proxy && pair.m_pProxy1 != proxy) continue;
-    if (clearContacts && pair.m_algorithm) {
+    if (reshaped && pair.m_algorithm) {
       manifolds.resize(0);
       pair.m_algorithm->getAllContactManifolds(manifolds);
-      for (int m = 0; m < manifolds.size(); ++m) manifolds[m]->clearManifold();
+      for (int m = 0; m < manifolds.size(); ++m) KeepSupportedContacts(*manifolds[m], object);
     }
     btBroadphaseProxy* other = pair.m_pProxy0 == proxy ? pair.m_pProxy1 : pair.m_pProxy0;
     auto* o = static_cast<btCollisionObject*>(other->m_clientObject);

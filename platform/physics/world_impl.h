@@ -183,8 +183,9 @@ struct PhysicsWorldImpl {
   void IgnoreChanged(Collider& a, Collider& b);
   void RefreshSwitches(ColliderBinding& c);
   void ForgetAllContacts();
-  // Wakes the bodies paired with `object`, and forgets their contacts with it when asked.
-  void TouchPairs(btCollisionObject& object, bool clearContacts);
+  // Wakes the bodies paired with `object`; when its shape was `reshaped`, forgets the contacts
+  // with it that the new shape no longer carries.
+  void TouchPairs(btCollisionObject& object, bool reshaped);
   btCollisionObject* ObjectOf(const ColliderBinding& c) const;
 
   // Trigger pairs and reports (triggers.cpp).
@@ -216,6 +217,11 @@ btTransform BodyPose(const Transform& t);
 btTransform ColliderPose(const Collider& c);
 // The collider's pose in the body's frame.
 btTransform LocalPose(const btTransform& bodyPose, const Collider& c);
+// After `reshaped`'s shape changed in place: the manifold's points that lie on a triangle of the
+// new mesh stay (a body resting on ground the change left keeps its points and the friction they
+// hold, rather than growing them back one a step), those off it go, so a body over ground the
+// change took away falls at once. With any other shape every point goes.
+void KeepSupportedContacts(btPersistentManifold& manifold, const btCollisionObject& reshaped);
 // A mesh collider on a body, or one marked convex, is built as a hull.
 bool WantsHull(const Collider& c, bool onBody);
 
