@@ -58,6 +58,7 @@ void InsectDisplay::Fields(platform::FieldList<InsectDisplay>& f) {
   f.Add("useOtherMeshCollider", &InsectDisplay::useOtherMeshCollider);
   f.Add("useCapsuleCollider", &InsectDisplay::useCapsuleCollider);
   f.Add("useBoxCollider", &InsectDisplay::useBoxCollider);
+  f.Add("usePrismCollider", &InsectDisplay::usePrismCollider);
   f.Add("pieceCarryHeight", &InsectDisplay::pieceCarryHeight);
   f.Add("isGetCloseToFood", &InsectDisplay::isGetCloseToFood).RunTime();
   f.Add("forceToWalkFood", &InsectDisplay::forceToWalkFood).RunTime();
@@ -98,6 +99,9 @@ void InsectDisplay::ChooseColliders() {
     }
     if (GameObject* o = FirstObjectWith<platform::BoxCollider>(*parent)) {
       o->SetActive(useBoxCollider);
+    }
+    if (GameObject* o = FirstObjectWith<platform::PrismCollider>(*parent)) {
+      o->SetActive(usePrismCollider);
     }
   }
   if (platform::MeshRenderer* body = meshRenderer.Get()) {

@@ -48,6 +48,7 @@ class InsectDisplay : public platform::Component {
   bool useOtherMeshCollider = false;
   bool useCapsuleCollider = false;
   bool useBoxCollider = false;
+  bool usePrismCollider = false;
   // Height, in the insect's own space, at which a carried food piece rides.
   float pieceCarryHeight = 0.0f;
   bool isGetCloseToFood = false;

@@ -203,16 +203,17 @@ TEST_F(InsectDisplayTest, ColliderChoiceWalksDepthFirstIncludingInactiveAndSkips
   struct Case {
     const char* name;
     Layout layout;
-    bool mesh, capsule, box, other;
+    bool mesh, capsule, box, prism, other;
   };
   const std::vector<Case> cases{
-      {"full, mesh only", Layout::Full, true, false, false, false},
-      {"full, capsule and box", Layout::Full, false, true, true, true},
-      {"full, all", Layout::Full, true, true, true, true},
-      {"nested mesh first, on", Layout::Nested, true, false, true, false},
-      {"nested mesh first, off", Layout::Nested, false, true, false, true},
-      {"no box", Layout::NoBox, true, false, true, true},
-      {"no collider parent", Layout::NoParent, true, true, true, false},
+      {"full, mesh only", Layout::Full, true, false, false, false, false},
+      {"full, capsule and box", Layout::Full, false, true, true, false, true},
+      {"full, prism only", Layout::Full, false, false, false, true, false},
+      {"full, all", Layout::Full, true, true, true, true, true},
+      {"nested mesh first, on", Layout::Nested, true, false, true, false, false},
+      {"nested mesh first, off", Layout::Nested, false, true, false, true, true},
+      {"no box or prism", Layout::NoBox, true, false, true, true, true},
+      {"no collider parent", Layout::NoParent, true, true, true, true, false},
   };
   // What each case expects of the objects it made: (object, expected activeSelf).
   struct Made {
@@ -231,6 +232,7 @@ TEST_F(InsectDisplayTest, ColliderChoiceWalksDepthFirstIncludingInactiveAndSkips
       insect.useMeshCollider = c.mesh;
       insect.useCapsuleCollider = c.capsule;
       insect.useBoxCollider = c.box;
+      insect.usePrismCollider = c.prism;
       insect.useOtherMeshCollider = c.other;
       if (c.layout != Layout::NoBox) {
         m.other = &insect.meshRenderer->gameObject().AddComponent<platform::MeshCollider>();
@@ -268,6 +270,9 @@ TEST_F(InsectDisplayTest, ColliderChoiceWalksDepthFirstIncludingInactiveAndSkips
         GameObject& box = add("box", parent, c.box);
         box.AddComponent<platform::BoxCollider>(glm::vec3(0.5f));
         m.expectActive.emplace_back(&box, c.box);
+        GameObject& prism = add("prism", parent, c.prism);
+        prism.AddComponent<platform::PrismCollider>(8, 0.6f, 0.3f);
+        m.expectActive.emplace_back(&prism, c.prism);
       }
     }
   });

@@ -603,6 +603,68 @@ TEST_F(PhysicsFixture, ABodyMovedAndQueriedBeforeTheStepMeetsWhatIsThere) {
   EXPECT_LT(ball.transform().position().x, 4.05f) << "still in the block";
 }
 
+// A prism is its polygon exactly: a side at half the width, a corner where the polygon puts it,
+// the ends at half the height; scaled, turned and moved with its object, and resized in place.
+TEST_F(PhysicsFixture, PrismIsTheRegularPolygonOfItsWidthAndHeight) {
+  GameObject& o = Make("prism", {10, 1, 0});
+  o.transform().SetEulerAngles({0, 90, 0});  // local +Z is world +X
+  o.transform().SetLocalScale(glm::vec3(2.0f));
+  PrismCollider& prism = o.AddComponent<PrismCollider>(8, 1.0f, 0.5f, glm::vec3(0, 0.25f, 0));
+  const glm::vec3 centre(10, 1.5f, 0);  // the centre, scaled and placed
+  const float flat = 1.0f;              // half the width, scaled
+  const float corner = flat / std::cos(std::numbers::pi_v<float> / 8.0f);
+  const float eps = 0.01f;
+  const auto touches = [](glm::vec3 at) { return !Physics::OverlapSphere(at, 0.001f).empty(); };
+  const auto along = [](float degrees) {  // from local +Z towards local +X, turned into the world
+    const float a = glm::radians(degrees);
+    return glm::vec3(std::cos(a), 0.0f, -std::sin(a));
+  };
+  struct Probe {
+    const char* name;
+    glm::vec3 at;
+    bool inside;
+  };
+  const std::vector<Probe> probes{
+      {"side facing +Z, in", centre + along(0) * (flat - eps), true},
+      {"side facing +Z, out", centre + along(0) * (flat + eps), false},
+      {"side at 45 degrees, out", centre + along(45) * (flat + eps), false},
+      {"corner, in", centre + along(22.5f) * (corner - eps), true},
+      {"corner, out", centre + along(22.5f) * (corner + eps), false},
+      {"top, in", centre + glm::vec3(0, 0.5f - eps, 0), true},
+      {"top, out", centre + glm::vec3(0, 0.5f + eps, 0), false},
+      {"bottom, out", centre - glm::vec3(0, 0.5f + eps, 0), false},
+  };
+  for (const Probe& p : probes) EXPECT_EQ(touches(p.at), p.inside) << p.name;
+  const Bounds b = prism.bounds();
+  EXPECT_NEAR(b.center.y, centre.y, 1e-4f);
+  EXPECT_NEAR(b.extents.y, 0.5f, 1e-4f);
+  EXPECT_NEAR(b.extents.x, corner * std::cos(glm::radians(22.5f)), 1e-4f);
+
+  prism.SetSides(4);
+  prism.SetWidth(2.0f);  // a square 4 across, its sides facing the axes
+  EXPECT_TRUE(touches(centre + along(0) * 1.99f));
+  EXPECT_TRUE(touches(centre + along(45) * 2.8f));
+  EXPECT_FALSE(touches(centre + along(0) * 2.01f));
+}
+
+// A body of one prism stands on its bottom and walks into a wall with its side.
+TEST_F(PhysicsFixture, PrismBodyRestsOnItsBottomAndStopsAtItsSide) {
+  GroundBox();
+  Make("wall", {3, 1, 0}).AddComponent<BoxCollider>(glm::vec3(1, 2, 10));  // its face at x = 2.5
+  GameObject& o = Make("prism", {0, 1, 0});
+  o.AddComponent<PrismCollider>(8, 1.0f, 0.4f, glm::vec3(0, 0.2f, 0));
+  Rigidbody& rb = o.AddComponent<Rigidbody>();
+  rb.SetConstraints(kFreezeRotationX | kFreezeRotationY | kFreezeRotationZ);
+  Steps(100);
+  EXPECT_NEAR(o.transform().position().y, 0.0f, 0.02f);
+  for (int i = 0; i < 100; ++i) {
+    rb.SetVelocity({2, rb.velocity().y, 0});
+    Steps(1);
+  }
+  // Turned so a side faces +X: the body stops half its width short of the wall.
+  EXPECT_NEAR(o.transform().position().x, 2.0f, 0.03f);
+}
+
 // A compound child keeps its pose in the body from step to step while nothing between them
 // changes; whatever does change must still be seen, in a query before the next step and after it.
 struct Rig {

@@ -145,6 +145,20 @@ inline bool ShapeOf(const platform::Collider& c, ShapeSpec& out, glm::vec3& worl
       worldRotation = glm::quat(1, 0, 0, 0);
       return true;
     }
+    case platform::Collider::Kind::Prism: {
+      // The engine's hull of the corners, given as a convex mesh in the world; moved in by the
+      // margin the floor's hulls are rounded with, so the rounded prism has the engine's size.
+      auto& prism = static_cast<const platform::PrismCollider&>(c);
+      std::vector<glm::vec3> corners;
+      prism.Corners(scale, CONVEX_DISTANCE_MARGIN, corners);
+      const glm::vec3 at = t.TransformPoint(prism.center());
+      for (glm::vec3 v : corners) out.vertices.push_back(at + worldRotation * v);
+      out.kind = platform::Collider::Kind::Mesh;
+      out.convex = true;
+      worldPosition = glm::vec3(0.0f);
+      worldRotation = glm::quat(1, 0, 0, 0);
+      return true;
+    }
   }
   worldPosition = t.TransformPoint(centre);
   return true;
@@ -446,6 +460,8 @@ class Floor {
 
   std::unique_ptr<btCollisionShape> MakeShape(const ShapeSpec& s) {
     switch (s.kind) {
+      case platform::Collider::Kind::Prism:
+        break;  // the snapshot gives a prism as its convex mesh
       case platform::Collider::Kind::Box:
         return std::make_unique<btBoxShape>(
             btVector3(s.halfExtents.x, s.halfExtents.y, s.halfExtents.z));

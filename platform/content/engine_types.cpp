@@ -3,6 +3,7 @@
 #include "platform/content/type_registry.h"
 #include "platform/deform/bulge_deformer.h"
 #include "platform/deform/deformable.h"
+#include "platform/geometry/polygon_collider_2d.h"
 #include "platform/navigation/nav_mesh_agent.h"
 #include "platform/navigation/nav_mesh_obstacle.h"
 #include "platform/navigation/nav_mesh_surface.h"
@@ -10,9 +11,9 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/prism_collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/sphere_collider.h"
-#include "platform/geometry/polygon_collider_2d.h"
 #include "platform/rendering/camera.h"
 #include "platform/rendering/light.h"
 #include "platform/rendering/material.h"
@@ -34,6 +35,7 @@ void RegisterEngineTypes(TypeRegistry& registry) {
   registry.Add<SphereCollider>();
   registry.Add<CapsuleCollider>();
   registry.Add<MeshCollider>();
+  registry.Add<PrismCollider>();
   registry.Add<PolygonCollider2D>();
   // Navigation.
   registry.Add<NavMeshSurface>();

@@ -23,7 +23,7 @@ class Rigidbody;
 
 class Collider : public Component {
  public:
-  enum class Kind { Box, Sphere, Capsule, Mesh };
+  enum class Kind { Box, Sphere, Capsule, Mesh, Prism };
 
   Collider() = default;
   // A copy takes the designer state; pair-wise ignore switches stay with the original.

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include <BulletCollision/CollisionShapes/btShapeHull.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
@@ -13,6 +14,7 @@
 #include "platform/physics/box_collider.h"
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
+#include "platform/physics/prism_collider.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/physics/triangle_mesh_shape.h"
 #include "platform/scene/game_object.h"
@@ -57,6 +59,32 @@ class CapsuleShape : public btCapsuleShape {
     m_implicitShapeDimensions.setValue(radius, radius, radius);
     m_implicitShapeDimensions[axis] = halfHeight;
     m_collisionMargin = radius;
+  }
+};
+
+// A prism's hull, its corners set again when a dimension or the scale changes. The corners are
+// worked out at the object's scale, moved in by the margin Bullet rounds them with, so the prism
+// with its margin has the size the designer gave, as a box has.
+class PrismShape : public btConvexHullShape {
+ public:
+  PrismShape(const PrismCollider& prism, glm::vec3 scale) {
+    setMargin(kHullMargin);
+    Set(prism, scale);
+  }
+  void Set(const PrismCollider& prism, glm::vec3 scale) {
+    std::vector<glm::vec3>& corners = Scratch();
+    prism.Corners(scale, getMargin(), corners);
+    m_unscaledPoints.resize(static_cast<int>(corners.size()));
+    for (size_t i = 0; i < corners.size(); ++i) {
+      m_unscaledPoints[static_cast<int>(i)].setValue(corners[i].x, corners[i].y, corners[i].z);
+    }
+    recalcLocalAabb();
+  }
+
+ private:
+  static std::vector<glm::vec3>& Scratch() {
+    static std::vector<glm::vec3> corners;
+    return corners;
   }
 };
 
@@ -117,6 +145,8 @@ glm::vec3 LocalCenter(const Collider& collider) {
       return static_cast<const SphereCollider&>(collider).center();
     case Collider::Kind::Capsule:
       return static_cast<const CapsuleCollider&>(collider).center();
+    case Collider::Kind::Prism:
+      return static_cast<const PrismCollider&>(collider).center();
     case Collider::Kind::Mesh:
       break;
   }
@@ -143,6 +173,8 @@ std::shared_ptr<btCollisionShape> MakeShape(const Collider& collider, glm::vec3 
       shape->Assign(mesh, btVector3(scale.x, scale.y, scale.z));
       return shape;
     }
+    case Collider::Kind::Prism:
+      return std::make_shared<PrismShape>(static_cast<const PrismCollider&>(collider), scale);
   }
   return std::make_shared<btEmptyShape>();
 }
@@ -174,6 +206,9 @@ bool ResizeShape(btCollisionShape& shape, const Collider& collider, glm::vec3 sc
       shape.setLocalScaling(btVector3(scale.x, scale.y, scale.z));
       return true;
     }
+    case Collider::Kind::Prism:
+      static_cast<PrismShape&>(shape).Set(static_cast<const PrismCollider&>(collider), scale);
+      return true;
   }
   return false;
 }
@@ -216,6 +251,19 @@ Bounds ShapeBounds(const Collider& collider) {
         any = true;
       }
       if (!any) return {t.position(), glm::vec3(0.0f)};
+      return Bounds::FromMinMax(lo, hi);
+    }
+    case Collider::Kind::Prism: {
+      const auto& prism = static_cast<const PrismCollider&>(collider);
+      static std::vector<glm::vec3> corners;  // kept for its storage
+      prism.Corners(scale, 0.0f, corners);
+      const glm::vec3 centre = t.TransformPoint(prism.center());
+      glm::vec3 lo = centre, hi = centre;
+      for (const glm::vec3& p : corners) {
+        const glm::vec3 w = centre + r * p;
+        lo = glm::min(lo, w);
+        hi = glm::max(hi, w);
+      }
       return Bounds::FromMinMax(lo, hi);
     }
   }
