@@ -10,7 +10,9 @@
 //
 // Every 300 frames of play the level is copied as it stands into a fresh floor (outside the
 // timing); the game's frames and the floor's then alternate, each timed on this thread's CPU
-// clock, so that a change of the machine's speed or load falls on both alike.
+// clock, so that a change of the machine's speed or load falls on both alike. Each floor frame
+// takes the update focus the game's navigation holds then, so the floor's crowd moves the
+// agents out of the camera's sight in the same coarser steps as the game's.
 //
 // Counters: x_realtime (game time / the game's CPU time), game_us and floor_us (CPU time per
 // frame), game_vs_floor (the ratio; the budget is 1.2), game_contacts and floor_contacts (contact
@@ -27,6 +29,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <random>
 #include <sstream>
 #include <string>
@@ -41,6 +44,7 @@
 #include "bench/support/simulation_floor.h"
 #include "game_flow/level_display.h"
 #include "platform/geometry/polygon_collider_2d.h"
+#include "platform/navigation.h"
 #include "platform/physics/physics_dispatcher.h"
 #include "platform/physics/world_impl.h"
 #include "platform/rendering/drawn_frames.h"
@@ -322,11 +326,17 @@ PlayFigures Play(int levelNumber, const StressPlan* stress, long maxFrames) {
     // Which goes first alternates, so neither always finds the caches warmed by the other.
     const bool gameFirst = out.frames % 2 == 0;
     double floorSpent = 0;
-    if (!gameFirst) {
+    // The floor's crowd moves in the bands the game's focus sets (the focus the game's frame
+    // sets when the game goes first, the last frame's otherwise).
+    const auto floorFrame = [&] {
+      const platform::NavUpdateFocus* set = platform::NavigationWorld::Instance().updateFocus();
+      const std::optional<platform::NavUpdateFocus> focus =
+          set ? std::optional<platform::NavUpdateFocus>(*set) : std::nullopt;
       const double t0 = ThreadSeconds();
-      floor->Frame();
-      floorSpent = ThreadSeconds() - t0;
-    }
+      floor->Frame(focus ? &*focus : nullptr);
+      return ThreadSeconds() - t0;
+    };
+    if (!gameFirst) floorSpent = floorFrame();
     g_allocations = 0;
     g_counting = true;
     const double t0 = ThreadSeconds();
@@ -334,11 +344,7 @@ PlayFigures Play(int levelNumber, const StressPlan* stress, long maxFrames) {
     const double gameSpent = ThreadSeconds() - t0;
     g_counting = false;
     allocs.push_back(g_allocations.load());
-    if (gameFirst) {
-      const double t1 = ThreadSeconds();
-      floor->Frame();
-      floorSpent = ThreadSeconds() - t1;
-    }
+    if (gameFirst) floorSpent = floorFrame();
     out.gameSeconds += gameSpent;
     out.floorSeconds += floorSpent;
     out.floorContacts += double(floor->contactPoints());

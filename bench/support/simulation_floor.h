@@ -17,8 +17,11 @@
 //   each, every awake dynamic body's pose is written back to its object;
 // - the wandering agents pick a point in a sphere of radius 8 every 2 s;
 // - before the crowd update, an agent whose body was pushed by contacts is moved to where its
-//   body went; one crowd update; then each agent moves its body's object and turns it towards
-//   its velocity at its angular speed.
+//   body went; the crowd moves the agents due (with the game's update focus, in its bands: near
+//   agents every frame, the others every second or fourth frame by the frames they owed, one
+//   crowd update per number of frames owed with the others parked, as the engine's schedule
+//   does); then each agent it moved moves its body's object and turns it towards its velocity at
+//   its angular speed for the time it moved.
 // So contacts push agents back and agents carry bodies, both ways, as in the game.
 //
 // It is the libraries' share of the game's work, not an exact replay: its bodies do not fall
@@ -38,7 +41,9 @@
 
 #include "insects/insect_display.h"
 #include "platform/navigation.h"
+#include "platform/navigation/crowd_schedule.h"
 #include "platform/navigation/nav_mesh_builder.h"
+#include "platform/navigation/update_focus.h"
 #include "platform/physics.h"
 #include "platform/scene.h"
 #include "platform/time.h"
@@ -322,8 +327,7 @@ class Floor {
       Agent& agent = agents_[i];
       if (Project(a.position, &ref, at)) agent.index = crowd_->addAgent(at, &p);
       agent.written = glm::vec3(at[0], at[1], at[2]);
-      agent.turn = glm::radians(a.angularSpeed) * float(kFrame);
-      agent.turnCos = agent.turn >= glm::pi<float>() ? -1.0f : std::cos(agent.turn);
+      agent.turnRate = glm::radians(a.angularSpeed);
     }
     for (Rider& r : riders_) agents_[size_t(r.agent)].rider = &r;
   }
@@ -333,7 +337,8 @@ class Floor {
   bool ok() const { return crowd_ != nullptr; }
   long contactPoints() { return ContactPoints(dispatcher_); }
 
-  void Frame() {
+  // One frame; `focus` is the game's update focus in the same frame, or null when it has none.
+  void Frame(const platform::NavUpdateFocus* focus = nullptr) {
     accumulator_ += kFrame;
     while (accumulator_ + 1e-9 >= kStep) {
       accumulator_ -= kStep;
@@ -383,20 +388,14 @@ class Floor {
       ag->npos[0] = at.x;
       ag->npos[2] = at.z;
     }
-    crowd_->update(float(kFrame), nullptr);
-    // Agents carry their bodies and turn them towards where they go.
-    for (size_t i = 0; i < agents_.size(); ++i) {
-      Agent& a = agents_[i];
-      if (a.index < 0 || !a.rider) continue;
-      const dtCrowdAgent* ag = crowd_->getAgent(a.index);
-      const glm::vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
-      Rider& r = *a.rider;
-      if (pos != a.written || r.position != pos + r.offset) {
-        r.position = pos + r.offset;
-        a.written = pos;
-        r.moved = true;
+    if (focus) {
+      UpdateBanded(*focus);
+    } else {
+      crowd_->update(float(kFrame), nullptr);
+      for (size_t i = 0; i < agents_.size(); ++i) {
+        agents_[i].owed = 0;
+        if (agents_[i].index >= 0) Carry(i, float(kFrame));
       }
-      if (snapshot_.agents[i].turns && Turn(a, r, ag->vel[0], ag->vel[2])) r.moved = true;
     }
   }
 
@@ -415,14 +414,89 @@ class Floor {
     int index = -1;
     Rider* rider = nullptr;
     glm::vec3 written{0.0f};
-    float turn = 0.0f;     // the largest turn in one frame, radians
-    float turnCos = 1.0f;  // and its cosine
+    float turnRate = 0.0f;  // radians per second
+    float turn = -1.0f;     // the largest turn of its last move, radians
+    float turnCos = 1.0f;   // and its cosine
+    int owed = 0;           // frames since the crowd last moved it
+    int due = 0;            // frames it owes when it moves this frame, else 0
   };
 
+  static constexpr int kMaxInterval = platform::CrowdSchedule::kMaxInterval;
+
+  static int IntervalAt(const platform::NavUpdateFocus& f, const float* at) {
+    const float dx = at[0] - f.point.x, dz = at[2] - f.point.z;
+    const float d2 = dx * dx + dz * dz;
+    const float nearRadius = std::max(0.0f, f.nearRadius);
+    const float farRadius = std::max(nearRadius, f.farRadius);
+    if (d2 <= nearRadius * nearRadius) return 1;
+    if (d2 <= farRadius * farRadius) return std::clamp(f.midInterval, 1, kMaxInterval);
+    return std::clamp(f.farInterval, 1, kMaxInterval);
+  }
+
+  // The engine's banded crowd step on bare Detour: each agent is due when its band's interval
+  // comes round (staggered by its crowd slot) or when it owes that many frames; agents owing
+  // the same frames move in one crowd update by that time, the other walking ones parked.
+  void UpdateBanded(const platform::NavUpdateFocus& focus) {
+    ++bandFrame_;
+    for (std::vector<size_t>& g : groups_) g.clear();
+    bool waiting = false;
+    for (size_t i = 0; i < agents_.size(); ++i) {
+      Agent& a = agents_[i];
+      a.due = 0;
+      if (a.index < 0) continue;
+      const int interval = IntervalAt(focus, crowd_->getAgent(a.index)->npos);
+      const int owed = std::min(a.owed + 1, kMaxInterval);
+      if (owed >= interval || (bandFrame_ + a.index) % interval == 0) {
+        a.due = owed;
+        a.owed = 0;
+        groups_[owed].push_back(i);
+      } else {
+        a.owed = owed;
+        waiting = true;
+      }
+    }
+    int groupCount = 0;
+    for (const std::vector<size_t>& g : groups_) groupCount += g.empty() ? 0 : 1;
+    for (int owed = 1; owed <= kMaxInterval; ++owed) {
+      if (groups_[owed].empty()) continue;
+      const float seconds = float(owed * kFrame);
+      const bool alone = groupCount == 1 && !waiting;
+      if (!alone) {
+        for (const Agent& a : agents_) {
+          if (a.index < 0 || a.due == owed) continue;
+          dtCrowdAgent* ag = crowd_->getEditableAgent(a.index);
+          if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
+          ag->state = DT_CROWDAGENT_STATE_INVALID;
+          parked_.push_back(a.index);
+        }
+      }
+      crowd_->update(seconds, nullptr);
+      for (int slot : parked_) crowd_->getEditableAgent(slot)->state = DT_CROWDAGENT_STATE_WALKING;
+      parked_.clear();
+      for (size_t i : groups_[owed]) Carry(i, seconds);
+    }
+  }
+
+  // The agent carries its body and turns it towards where it goes.
+  void Carry(size_t i, float seconds) {
+    Agent& a = agents_[i];
+    if (!a.rider) return;
+    const dtCrowdAgent* ag = crowd_->getAgent(a.index);
+    const glm::vec3 pos(ag->npos[0], ag->npos[1], ag->npos[2]);
+    Rider& r = *a.rider;
+    if (pos != a.written || r.position != pos + r.offset) {
+      r.position = pos + r.offset;
+      a.written = pos;
+      r.moved = true;
+    }
+    if (snapshot_.agents[i].turns && Turn(a, r, ag->vel[0], ag->vel[2], seconds)) r.moved = true;
+  }
+
   // Turns the body about Y towards the velocity by at most the agent's angular speed.
-  static bool Turn(const Agent& a, Rider& r, float vx, float vz) {
+  static bool Turn(Agent& a, Rider& r, float vx, float vz, float seconds) {
     const float speed2 = vx * vx + vz * vz;
-    if (!(a.turn > 0.0f) || speed2 <= 1e-4f) return false;
+    const float maxTurn = a.turnRate * seconds;
+    if (!(maxTurn > 0.0f) || speed2 <= 1e-4f) return false;
     const glm::vec3 f = r.rotation * glm::vec3(0, 0, 1);
     glm::vec2 have(f.x, f.z);
     const float have2 = glm::dot(have, have);
@@ -432,6 +506,10 @@ class Floor {
     const float c = glm::dot(have, want);
     const float s = want.x * have.y - want.y * have.x;
     if (c > 0.0f && std::abs(s) < 1e-6f) return false;
+    if (maxTurn != a.turn) {
+      a.turn = maxTurn;
+      a.turnCos = maxTurn >= glm::pi<float>() ? -1.0f : std::cos(maxTurn);
+    }
     const float sign = s < 0.0f ? -1.0f : 1.0f;
     glm::quat turn;
     if (c < a.turnCos) {
@@ -593,6 +671,9 @@ class Floor {
   std::mt19937 random_{1};
   double accumulator_ = 0;
   long frame_ = 0;
+  long bandFrame_ = 0;
+  std::vector<size_t> groups_[kMaxInterval + 1];  // due agents by the frames they owe
+  std::vector<int> parked_;
 };
 
 }  // namespace simulation_floor

@@ -90,6 +90,10 @@ class NavigationWorld : public SceneSystem {
   void SetUpdateFocus(const NavUpdateFocus& focus) { schedule_.SetFocus(focus); }
   void ClearUpdateFocus() { schedule_.ClearFocus(); }
   bool hasUpdateFocus() const { return schedule_.focused(); }
+  // The focus as the schedule holds it (its bounds applied); null when there is none.
+  const NavUpdateFocus* updateFocus() const {
+    return schedule_.focused() ? &schedule_.focus() : nullptr;
+  }
 
   // The per-frame step (what the hook runs).
   void Update(float dt);
