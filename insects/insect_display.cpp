@@ -152,10 +152,12 @@ void ReturnFromBelowWorld(InsectDisplay& insect) {
 }  // namespace
 
 void InsectDisplay::Update() {
-  // A snake segment sunk into the hole is held by it, not lost.
-  const SnakePoint* segment = GetComponent<SnakePoint>();
-  const bool heldByHole = segment && segment->attachedToHole();
-  if (transform().position().y < kBelowWorld && !heldByHole) ReturnFromBelowWorld(*this);
+  if (transform().position().y < kBelowWorld) {
+    // A snake segment sunk into the hole is held by it, not lost. Looked up only down here:
+    // every insect runs this every frame, and almost none is ever this low.
+    const SnakePoint* segment = GetComponent<SnakePoint>();
+    if (!segment || !segment->attachedToHole()) ReturnFromBelowWorld(*this);
+  }
   Animator* a = animator.Get();
   NavMeshAgent* agent = _agent.Get();
   if (!a || !agent) return;
