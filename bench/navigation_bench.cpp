@@ -118,7 +118,9 @@ void BM_CrowdBareDetour(benchmark::State& state) {
   params.height = 2.0f;
   params.maxAcceleration = 8.0f;
   params.maxSpeed = 3.5f;
-  params.collisionQueryRange = params.radius * 12.0f;
+  CrowdSettings settings;
+  settings.obstacleAvoidance = avoidance;
+  params.collisionQueryRange = settings.NeighbourRange(params.radius);
   params.pathOptimizationRange = params.radius * 30.0f;
   params.separationWeight = 2.0f;
   params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;

@@ -1,8 +1,8 @@
 // Navigation agents on a Detour mesh, driven by the frame loop: arriving and standing still,
 // paths round obstacles, destinations off the ground, enabling and disabling, speed and
-// acceleration, radius and heading, outside moves, stops, rebuilding (also when a scene switches
-// its ground), bad build settings, a crowd that outgrows its first capacity, and an update focus
-// that moves far agents less often.
+// acceleration, radius and heading, a dense crowd of large agents, outside moves, stops,
+// rebuilding (also when a scene switches its ground), bad build settings, a crowd that outgrows
+// its first capacity, and an update focus that moves far agents less often.
 
 #include <gtest/gtest.h>
 
@@ -291,6 +291,36 @@ TEST_F(NavigationTest, RadiusChangedAtRunTimeKeepsAgentsFurtherApart) {
   Frames(60);
   EXPECT_EQ(a.radius(), 1.0f);
   EXPECT_GE(glm::distance(a.transform().position(), b.transform().position()), 1.3f - 0.02f);
+}
+
+TEST_F(NavigationTest, ADenseCrowdOfLargeAgentsKeepsItsWalkersApart) {
+  // Wandering as a swarm of the larger insects does, packed closer than they keep apart and
+  // spread over more of the crowd's neighbour grid cells than its range holds.
+  constexpr float kRadius = 1.45f;
+  constexpr int kSide = 10;
+  Random::Seed(3);
+  std::vector<NavMeshAgent*> agents;
+  for (int i = 0; i < kSide * kSide; ++i) {
+    const glm::vec3 at(float(i % kSide) - 4.5f, 0, float(i / kSide) - 4.5f);
+    NavMeshAgent& a = MakeAgent(at * (2.0f * kRadius * 0.8f));
+    a.SetRadius(kRadius);
+    agents.push_back(&a);
+  }
+  int touching = 0, pairs = 0;
+  for (int frame = 0; frame < 600; ++frame) {
+    NavMeshAgent& a = *agents[size_t(frame) % agents.size()];
+    a.SetDestination(a.transform().position() + Random::insideUnitSphere() * 8.0f);
+    engine.Frame(kFrame);
+    if (frame < 120 || frame % 10 != 0) continue;
+    for (size_t i = 0; i < agents.size(); ++i) {
+      for (size_t j = i + 1; j < agents.size(); ++j) {
+        const glm::vec3 d = agents[i]->transform().position() - agents[j]->transform().position();
+        ++pairs;
+        if (glm::length(glm::vec2(d.x, d.z)) < 2.0f * kRadius * 0.8f) ++touching;
+      }
+    }
+  }
+  EXPECT_LT(touching, pairs / 1000) << touching << " of " << pairs;
 }
 
 TEST_F(NavigationTest, TurnsItsHeadingTowardsItsMotionAtItsAngularSpeed) {

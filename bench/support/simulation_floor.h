@@ -315,7 +315,7 @@ class Floor {
       p.height = std::max(0.01f, a.height);
       p.maxAcceleration = a.acceleration;
       p.maxSpeed = a.speed;
-      p.collisionQueryRange = std::max(p.radius * 12.0f, 0.5f);
+      p.collisionQueryRange = s.crowd.NeighbourRange(p.radius);
       p.pathOptimizationRange = std::max(p.radius * 30.0f, 5.0f);
       p.separationWeight = s.crowd.separationWeight;
       p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;

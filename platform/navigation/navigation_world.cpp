@@ -44,8 +44,7 @@ dtCrowdAgentParams MakeParams(NavMeshAgent& agent, const CrowdSettings& crowd) {
   p.height = std::max(0.01f, agent.height());
   p.maxAcceleration = std::max(0.0f, agent.acceleration());
   p.maxSpeed = std::max(0.0f, agent.speed());
-  // Neighbours within this range are kept apart; the mesh boundary within it is steered along.
-  p.collisionQueryRange = std::max(p.radius * 12.0f, 0.5f);
+  p.collisionQueryRange = crowd.NeighbourRange(p.radius);
   p.pathOptimizationRange = std::max(p.radius * 30.0f, 5.0f);
   p.separationWeight = crowd.separationWeight;
   p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
