@@ -44,13 +44,12 @@ TEST_F(SceneFixture, LoadWakesEverythingBeforeEnablingInExecutionOrder) {
     off.SetActive(false);
   });
   EXPECT_EQ(journal.entries,
-            (std::vector<std::string>{"late.Awake", "plain.Awake", "early.Awake",
-                                      "early.OnEnable", "plain.OnEnable", "late.OnEnable"}));
+            (std::vector<std::string>{"late.Awake", "plain.Awake", "early.Awake", "early.OnEnable",
+                                      "plain.OnEnable", "late.OnEnable"}));
   journal.Clear();
   Frames(1);
   std::vector<std::string> firstFrame(journal.entries.begin(), journal.entries.begin() + 3);
-  EXPECT_EQ(firstFrame,
-            (std::vector<std::string>{"early.Start", "plain.Start", "late.Start"}));
+  EXPECT_EQ(firstFrame, (std::vector<std::string>{"early.Start", "plain.Start", "late.Start"}));
   EXPECT_EQ(journal.Count("off.Awake"), 0u);
 }
 
@@ -60,10 +59,33 @@ TEST_F(SceneFixture, FramePhasesRunInLoopOrder) {
   // Two frames of 0.03 s: the first holds one fixed step, the second two (0.06 accumulated).
   engine.Frame(0.03);
   engine.Frame(0.03);
-  EXPECT_EQ(journal.entries,
-            (std::vector<std::string>{"r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate",
-                                      "r.FixedUpdate", "r.FixedUpdate", "r.Update",
-                                      "r.LateUpdate"}));
+  EXPECT_EQ(journal.entries, (std::vector<std::string>{
+                                 "r.Start", "r.FixedUpdate", "r.Update", "r.LateUpdate",
+                                 "r.FixedUpdate", "r.FixedUpdate", "r.Update", "r.LateUpdate"}));
+}
+
+// Overrides only Update; its other frame callbacks are Component's.
+class UpdateOnly : public Component {
+  SINKHOLE_COMPONENT(UpdateOnly)
+ public:
+  explicit UpdateOnly(Journal* j = nullptr) : journal(j) {}
+  void Update() override { journal->Add("u.Update"); }
+  Journal* journal;
+};
+
+TEST_F(SceneFixture, EachFrameCallbackReachesTheTypesThatHaveItInheritedOnesTooInOrder) {
+  Load([&](Scene& s) {
+    s.CreateGameObject("a").AddComponent<LateRecorder>(&journal, "late");
+    s.CreateGameObject("b").AddComponent<UpdateOnly>(&journal);
+    // Its callbacks come from Recorder, the type it derives from.
+    s.CreateGameObject("c").AddComponent<EarlyRecorder>(&journal, "early");
+  });
+  Frames(1);
+  journal.Clear();
+  engine.Frame(0.02);
+  EXPECT_EQ(journal.entries, (std::vector<std::string>{"early.FixedUpdate", "late.FixedUpdate",
+                                                       "early.Update", "u.Update", "late.Update",
+                                                       "early.LateUpdate", "late.LateUpdate"}));
 }
 
 TEST_F(SceneFixture, FixedStepsFollowAccumulatedGameTime) {
@@ -90,16 +112,15 @@ TEST_F(SceneFixture, ActivationCallsEachCallbackOnceDownTheHierarchy) {
 
   parent->SetActive(true);
   EXPECT_EQ(journal.entries, (std::vector<std::string>{"p.Awake", "c.Awake", "g.Awake",
-                                                       "p.OnEnable", "c.OnEnable",
-                                                       "g.OnEnable"}));
+                                                       "p.OnEnable", "c.OnEnable", "g.OnEnable"}));
   journal.Clear();
 
   // The child's own flag off: its subtree goes; a second parent toggle leaves it off.
   child->SetActive(false);
   parent->SetActive(false);
   parent->SetActive(true);
-  EXPECT_EQ(journal.entries, (std::vector<std::string>{"c.OnDisable", "g.OnDisable",
-                                                       "p.OnDisable", "p.OnEnable"}));
+  EXPECT_EQ(journal.entries,
+            (std::vector<std::string>{"c.OnDisable", "g.OnDisable", "p.OnDisable", "p.OnEnable"}));
   EXPECT_FALSE(grandchild->activeInHierarchy());
   EXPECT_TRUE(grandchild->activeSelf());
   journal.Clear();

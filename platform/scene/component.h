@@ -56,6 +56,12 @@ class Component : public Object {
 
   int executionOrder() const { return executionOrder_; }
 
+  // The per-frame callbacks (FixedUpdate, Update, LateUpdate) the component's type overrides, as
+  // FrameCallback bits; the scene calls only those. Types that use SINKHOLE_COMPONENT get this
+  // worked out for them; any other type is called for all three.
+  enum FrameCallback : unsigned { kFixedUpdate = 1u, kUpdate = 2u, kLateUpdate = 4u };
+  virtual unsigned frameCallbacks() const { return kFixedUpdate | kUpdate | kLateUpdate; }
+
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
@@ -89,7 +95,7 @@ class Component : public Object {
   bool live_ = false;
   bool started_ = false;
   bool destroying_ = false;
-  int updateSlot_ = -1;
+  int updateSlots_[3] = {-1, -1, -1};  // in the scene's list of each frame callback
   int sequenceCount_ = 0;
 };
 
@@ -106,13 +112,20 @@ constexpr int ExecutionOrderOf() {
 
 }  // namespace platform
 
-// Put first in every concrete component class: the type's name and its copy for templates.
-#define SINKHOLE_COMPONENT(Type)                                  \
- public:                                                          \
-  static constexpr const char* kTypeName = #Type;                 \
-  const char* TypeName() const override {                         \
-    return kTypeName;                                             \
-  }                                                               \
-  std::unique_ptr<::platform::Component> Clone() const override { \
-    return std::make_unique<Type>(*this);                         \
+// Put first in every concrete component class: the type's name, its copy for templates and
+// the frame callbacks it overrides (a callback it inherits from Component does nothing).
+#define SINKHOLE_COMPONENT(Type)                                                       \
+ public:                                                                               \
+  static constexpr const char* kTypeName = #Type;                                      \
+  const char* TypeName() const override {                                              \
+    return kTypeName;                                                                  \
+  }                                                                                    \
+  std::unique_ptr<::platform::Component> Clone() const override {                      \
+    return std::make_unique<Type>(*this);                                              \
+  }                                                                                    \
+  unsigned frameCallbacks() const override {                                           \
+    using Plain = void (::platform::Component::*)();                                   \
+    return (std::is_same_v<decltype(&Type::FixedUpdate), Plain> ? 0u : kFixedUpdate) | \
+           (std::is_same_v<decltype(&Type::Update), Plain> ? 0u : kUpdate) |           \
+           (std::is_same_v<decltype(&Type::LateUpdate), Plain> ? 0u : kLateUpdate);    \
   }

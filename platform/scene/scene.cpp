@@ -288,18 +288,24 @@ void Scene::OnComponentEnabledChanged(Component& c) {
 
 void Scene::GoLive(Component& c) {
   c.live_ = true;
-  auto& list = updatables_[c.executionOrder_];
-  c.updateSlot_ = static_cast<int>(list.size());
-  list.push_back(&c);
+  const unsigned callbacks = c.frameCallbacks();
+  for (int phase = 0; phase < 3; ++phase) {
+    if (!(callbacks & (1u << phase))) continue;
+    auto& list = updatables_[phase][c.executionOrder_];
+    c.updateSlots_[phase] = static_cast<int>(list.size());
+    list.push_back(&c);
+  }
   if (!c.started_) pendingStart_.emplace_back(&c);
   c.OnEnable();
 }
 
 void Scene::GoDormant(Component& c) {
   c.live_ = false;
-  if (c.updateSlot_ >= 0) {
-    updatables_[c.executionOrder_][static_cast<size_t>(c.updateSlot_)] = nullptr;
-    c.updateSlot_ = -1;
+  for (int phase = 0; phase < 3; ++phase) {
+    int& slot = c.updateSlots_[phase];
+    if (slot < 0) continue;
+    updatables_[phase][c.executionOrder_][static_cast<size_t>(slot)] = nullptr;
+    slot = -1;
     updatableHoles_ = true;
   }
   c.OnDisable();
@@ -329,8 +335,8 @@ void Scene::RunStarts() {
 }
 
 template <class Fn>
-void Scene::ForEachUpdatable(Fn&& fn) {
-  for (auto& [order, list] : updatables_) {
+void Scene::ForEachUpdatable(int phase, Fn&& fn) {
+  for (auto& [order, list] : updatables_[phase]) {
     // Components that go live during the walk are appended and wait for their Start anyway.
     for (size_t i = 0, n = list.size(); i < n; ++i) {
       Component* c = list[i];
@@ -340,15 +346,15 @@ void Scene::ForEachUpdatable(Fn&& fn) {
 }
 
 void Scene::RunFixedUpdate() {
-  ForEachUpdatable([](Component& c) { c.FixedUpdate(); });
+  ForEachUpdatable(0, [](Component& c) { c.FixedUpdate(); });
 }
 
 void Scene::RunUpdate() {
-  ForEachUpdatable([](Component& c) { c.Update(); });
+  ForEachUpdatable(1, [](Component& c) { c.Update(); });
 }
 
 void Scene::RunLateUpdate() {
-  ForEachUpdatable([](Component& c) { c.LateUpdate(); });
+  ForEachUpdatable(2, [](Component& c) { c.LateUpdate(); });
 }
 
 void Scene::FlushDestroyed() {
@@ -366,9 +372,13 @@ void Scene::FlushDestroyed() {
     }
   }
   if (updatableHoles_) {
-    for (auto& [order, list] : updatables_) {
-      std::erase(list, nullptr);
-      for (size_t i = 0; i < list.size(); ++i) list[i]->updateSlot_ = static_cast<int>(i);
+    for (int phase = 0; phase < 3; ++phase) {
+      for (auto& [order, list] : updatables_[phase]) {
+        std::erase(list, nullptr);
+        for (size_t i = 0; i < list.size(); ++i) {
+          list[i]->updateSlots_[phase] = static_cast<int>(i);
+        }
+      }
     }
     updatableHoles_ = false;
   }

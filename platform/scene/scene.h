@@ -116,7 +116,7 @@ class Scene {
   void AddRoot(GameObject& object);
   void Traverse(GameObject& object, bool activeOnly, std::vector<GameObject*>& out) const;
   template <class Fn>
-  void ForEachUpdatable(Fn&& fn);
+  void ForEachUpdatable(int phase, Fn&& fn);
 
   std::string name_;
   int buildIndex_;
@@ -126,9 +126,12 @@ class Scene {
   mutable SceneSystems systems_;
   std::vector<std::unique_ptr<GameObject>> objects_;  // unordered; scene order is roots_ + children
   std::vector<GameObject*> roots_;
-  // Live components by execution order. A slot goes null when its component stops being live and
-  // is compacted at the end of the frame, so the lists can change while they are walked.
-  std::map<int, std::vector<Component*>> updatables_;
+  // Live components by execution order, for each frame callback (FixedUpdate, Update,
+  // LateUpdate) those whose type has it: most components have one or none, and a swarm's
+  // thousands of objects would otherwise be visited three times a frame for nothing. A slot goes
+  // null when its component stops being live and is compacted at the end of the frame, so the
+  // lists can change while they are walked.
+  std::map<int, std::vector<Component*>> updatables_[3];
   bool updatableHoles_ = false;
   std::vector<Weak<Component>> pendingStart_;
   std::vector<Weak<Component>> startBatch_;
