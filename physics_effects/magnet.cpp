@@ -36,7 +36,14 @@ void Magnet::OnTriggerStay(platform::Collider& other) {
 
 bool Magnet::Qualifies(const platform::Collider& collider) const {
   const platform::GameObject& o = collider.gameObject();
-  if (!o.GetComponent<platform::Rigidbody>()) return false;
+  // The physics knows the body a collider moves with, the nearest up from the collider's own
+  // object: a collider on a child of a body (an insect's shape) is not on its body's object.
+  // Only a collider the physics holds on no body (the ground) has its components looked through.
+  if (const platform::Rigidbody* body = collider.attachedRigidbody()) {
+    if (&body->gameObject() != &o) return false;
+  } else if (!o.GetComponent<platform::Rigidbody>()) {
+    return false;
+  }
   return !onlyAffectInteractableItems || o.GetComponent<InteractableItem>() != nullptr;
 }
 
