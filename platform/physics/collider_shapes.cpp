@@ -15,6 +15,7 @@
 #include "platform/physics/capsule_collider.h"
 #include "platform/physics/mesh_collider.h"
 #include "platform/physics/prism_collider.h"
+#include "platform/physics/prism_shape.h"
 #include "platform/physics/sphere_collider.h"
 #include "platform/physics/triangle_mesh_shape.h"
 #include "platform/scene/game_object.h"
@@ -59,32 +60,6 @@ class CapsuleShape : public btCapsuleShape {
     m_implicitShapeDimensions.setValue(radius, radius, radius);
     m_implicitShapeDimensions[axis] = halfHeight;
     m_collisionMargin = radius;
-  }
-};
-
-// A prism's hull, its corners set again when a dimension or the scale changes. The corners are
-// worked out at the object's scale, moved in by the margin Bullet rounds them with, so the prism
-// with its margin has the size the designer gave, as a box has.
-class PrismShape : public btConvexHullShape {
- public:
-  PrismShape(const PrismCollider& prism, glm::vec3 scale) {
-    setMargin(kHullMargin);
-    Set(prism, scale);
-  }
-  void Set(const PrismCollider& prism, glm::vec3 scale) {
-    std::vector<glm::vec3>& corners = Scratch();
-    prism.Corners(scale, getMargin(), corners);
-    m_unscaledPoints.resize(static_cast<int>(corners.size()));
-    for (size_t i = 0; i < corners.size(); ++i) {
-      m_unscaledPoints[static_cast<int>(i)].setValue(corners[i].x, corners[i].y, corners[i].z);
-    }
-    recalcLocalAabb();
-  }
-
- private:
-  static std::vector<glm::vec3>& Scratch() {
-    static std::vector<glm::vec3> corners;
-    return corners;
   }
 };
 
@@ -174,7 +149,8 @@ std::shared_ptr<btCollisionShape> MakeShape(const Collider& collider, glm::vec3 
       return shape;
     }
     case Collider::Kind::Prism:
-      return std::make_shared<PrismShape>(static_cast<const PrismCollider&>(collider), scale);
+      return std::make_shared<PrismShape>(static_cast<const PrismCollider&>(collider), scale,
+                                          kHullMargin);
   }
   return std::make_shared<btEmptyShape>();
 }
@@ -332,7 +308,8 @@ bool SphereTouches(const btCollisionShape& shape, const btTransform& pose, const
       btScalar r = capsule.getRadius() + radius;
       return (local - q).length2() <= r * r;
     }
-    case CONVEX_HULL_SHAPE_PROXYTYPE: {
+    case CONVEX_HULL_SHAPE_PROXYTYPE:
+    case CUSTOM_POLYHEDRAL_SHAPE_TYPE: {
       btGjkEpaSolver2::sResults results;
       return btGjkEpaSolver2::SignedDistance(
                  center, radius, static_cast<const btConvexShape*>(&shape), pose, results) <= 0;
