@@ -7,6 +7,7 @@
 #include <vector>
 
 #include <BulletCollision/CollisionShapes/btConvexHullShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 
 #include "platform/physics/prism_collider.h"
 #include "platform/physics/prism_shape.h"
@@ -84,6 +85,44 @@ TEST_P(PrismShapeTest, SupportBoundsAndInertiaMatchTheHullOfItsCorners) {
   shape.calculateLocalInertia(2.0f, inertia);
   hull.calculateLocalInertia(2.0f, hullInertia);
   for (int a = 0; a < 3; ++a) EXPECT_NEAR(inertia[a], hullInertia[a], 1e-5f);
+}
+
+// The exact sphere test agrees with the general convex one on a hull of the same corners, away
+// from the general one's tolerance: points all round and inside, near and far. The spheres have
+// some size: the general test calls some points inside the hull outside when the radius is 0.
+TEST_P(PrismShapeTest, SphereTouchesAsTheGeneralTestSays) {
+  const PrismCase& c = GetParam();
+  const PrismCollider prism(c.sides, c.width, c.height);
+  const PrismShape shape(prism, c.scale, kMargin);
+  const btConvexHullShape hull = HullOf(prism, c.scale);
+  const btTransform pose = btTransform::getIdentity();
+  int touching = 0, apart = 0;
+  for (const btVector3& d : Directions()) {
+    for (float reach : {0.0f, 0.1f, 0.3f, 0.5f, 0.8f, 1.2f}) {
+      const btVector3 at = d * reach * std::max(c.width, c.height);
+      for (btScalar radius : {0.02f, 0.05f}) {
+        btGjkEpaSolver2::sResults r;
+        const btScalar distance = btGjkEpaSolver2::SignedDistance(at, radius, &hull, pose, r);
+        if (std::abs(distance) < 1e-3f) continue;
+        const bool touches = distance <= 0;
+        (touches ? touching : apart)++;
+        EXPECT_EQ(shape.TouchesSphere(at, radius), touches)
+            << at.x() << " " << at.y() << " " << at.z() << " r " << radius << " d " << distance;
+      }
+    }
+  }
+  EXPECT_GT(touching, 100);
+  EXPECT_GT(apart, 100);
+}
+
+// A ring of no width is a line at most: a sphere beside it does not touch it.
+TEST(PrismShapeFlatTest, ARingOfNoWidthHasNoInside) {
+  const PrismCollider prism(8, 0.0f, 1.0f);
+  const PrismShape shape(prism, glm::vec3(1.0f), kMargin);
+  EXPECT_TRUE(shape.TouchesSphere(btVector3(0.0f, 0.2f, 0.0f), 0.0f));
+  EXPECT_TRUE(shape.TouchesSphere(btVector3(0.05f, 0.2f, 0.0f), 0.05f));
+  EXPECT_FALSE(shape.TouchesSphere(btVector3(0.2f, 0.2f, 0.0f), 0.05f));
+  EXPECT_FALSE(shape.TouchesSphere(btVector3(0.0f, 0.7f, 0.0f), 0.1f));
 }
 
 // The insects' octagon; odd rings, whose far corner is its own mirror; a triangle; a stretched

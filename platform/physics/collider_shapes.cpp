@@ -308,8 +308,9 @@ bool SphereTouches(const btCollisionShape& shape, const btTransform& pose, const
       btScalar r = capsule.getRadius() + radius;
       return (local - q).length2() <= r * r;
     }
-    case CONVEX_HULL_SHAPE_PROXYTYPE:
-    case CUSTOM_POLYHEDRAL_SHAPE_TYPE: {
+    case CUSTOM_POLYHEDRAL_SHAPE_TYPE:
+      return static_cast<const PrismShape&>(shape).TouchesSphere(local, radius);
+    case CONVEX_HULL_SHAPE_PROXYTYPE: {
       btGjkEpaSolver2::sResults results;
       return btGjkEpaSolver2::SignedDistance(
                  center, radius, static_cast<const btConvexShape*>(&shape), pose, results) <= 0;

@@ -1,5 +1,8 @@
 #include "platform/physics/prism_shape.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "platform/physics/prism_collider.h"
 
 namespace platform {
@@ -42,6 +45,37 @@ btVector3 PrismShape::localGetSupportingVertexWithoutMargin(const btVector3& dir
   }
   if (mirror) best = n - 1 - best;
   return corners_[static_cast<size_t>(dir.y() >= 0 ? best : best + n)];
+}
+
+bool PrismShape::TouchesSphere(const btVector3& center, btScalar radius) const {
+  const btScalar reach = radius + getMargin();
+  if (corners_.empty() || !(reach >= 0)) return false;
+  const int n = sides_;
+  // Beyond an end: how far along y; the ring's distance in xz adds to it at right angles.
+  const btScalar beyond = std::max(btScalar(0), std::abs(center.y()) - corners_[0].y());
+  btScalar across2 = 0;
+  // A ring of no width has no inside: only its line or its point is near.
+  bool inside = corners_[0].x() != 0 && corners_[0].z() != 0;
+  btScalar nearest2 = BT_LARGE_FLOAT;
+  for (int k = 0; k < n; ++k) {
+    const btScalar ax = corners_[static_cast<size_t>(k)].x();
+    const btScalar az = corners_[static_cast<size_t>(k)].z();
+    const btScalar ex = corners_[static_cast<size_t>((k + 1) % n)].x() - ax;
+    const btScalar ez = corners_[static_cast<size_t>((k + 1) % n)].z() - az;
+    const btScalar px = center.x() - ax;
+    const btScalar pz = center.z() - az;
+    // Round the ring from +z towards +x the axis lies where this cross product is negative;
+    // a point where it is positive is outside that side.
+    if (ex * pz - ez * px > 0) inside = false;
+    const btScalar len2 = ex * ex + ez * ez;
+    const btScalar t =
+        len2 > 0 ? btClamped((px * ex + pz * ez) / len2, btScalar(0), btScalar(1)) : btScalar(0);
+    const btScalar dx = px - t * ex;
+    const btScalar dz = pz - t * ez;
+    nearest2 = std::min(nearest2, dx * dx + dz * dz);
+  }
+  if (!inside) across2 = nearest2;
+  return across2 + beyond * beyond <= reach * reach;
 }
 
 void PrismShape::batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* dirs,

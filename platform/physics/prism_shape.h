@@ -21,6 +21,10 @@ class PrismShape : public btPolyhedralConvexAabbCachingShape {
   // Corners again, after a dimension or the scale changed.
   void Set(const PrismCollider& prism, glm::vec3 scale);
 
+  // Whether a sphere (centre in the shape's space) touches the prism with its margin: exact,
+  // where the general convex test iterates to a tolerance.
+  bool TouchesSphere(const btVector3& center, btScalar radius) const;
+
   btVector3 localGetSupportingVertexWithoutMargin(const btVector3& dir) const override;
   void batchedUnitVectorGetSupportingVertexWithoutMargin(const btVector3* dirs, btVector3* out,
                                                          int count) const override;
