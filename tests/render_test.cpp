@@ -27,6 +27,7 @@
 #include "platform/scene.h"
 #include "platform/scene_loading.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/xvfb.h"
 
 using namespace platform;
 
@@ -520,10 +521,9 @@ struct ScreenshotTest : ::testing::Test {
     std::string err = dir + "/stderr.txt";
     // Leak checks stay with the in-process tests: the GL driver and the session bus keep memory
     // past exit that a sanitizer build cannot name, since the driver is unloaded by then.
-    std::string cmd =
-        "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 "
-        "xvfb-run -a -s '-screen 0 1280x1024x24' " +
-        std::string(SINKHOLE_BINARY) + " " + args + " --data-dir " + dir + " >/dev/null 2>" + err;
+    std::string cmd = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 " +
+                      testing_support::XvfbRun() + std::string(SINKHOLE_BINARY) + " " + args +
+                      " --data-dir " + dir + " >/dev/null 2>" + err;
     int status = std::system(cmd.c_str());
     std::ifstream e(err);
     std::string text((std::istreambuf_iterator<char>(e)), {});

@@ -21,6 +21,7 @@
 #include "support/build_order.h"
 #include "support/run_program.h"
 #include "support/temp_dir.h"
+#include "support/xvfb.h"
 
 namespace {
 
@@ -107,13 +108,14 @@ TEST_F(ReplayTest, AWindowSessionUnderXvfbReplaysHeadlessToTheSameState) {
   const std::string data = dir.path + "/data";
   std::filesystem::create_directories(data);
   // Leak checks stay with the in-process tests: the GL driver keeps memory past exit.
-  const std::string window =
-      "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 "
-      "1280x1024x24' " SINKHOLE_BINARY
-      " --autoplay --frames 720 --window 800x600 --seed 5 "
-      "--scene " +
-      garden + " --data-dir " + data + " --record " + recording + " --dump-state " + dir.path +
-      "/window.json >/dev/null 2>" + dir.path + "/window.err";
+  const std::string window = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0 " +
+                             testing_support::XvfbRun() +
+                             SINKHOLE_BINARY
+                             " --autoplay --frames 720 --window 800x600 --seed 5 "
+                             "--scene " +
+                             garden + " --data-dir " + data + " --record " + recording +
+                             " --dump-state " + dir.path + "/window.json >/dev/null 2>" + dir.path +
+                             "/window.err";
   ASSERT_EQ(std::system(window.c_str()), 0) << ReadAll(dir.path + "/window.err");
   EXPECT_NE(ReadAll(recording).find("\"screen\":[800,600],\"drawn\":true"), std::string::npos);
 
