@@ -85,6 +85,8 @@ void InsectDisplay::OnEnable() {
 
 void InsectDisplay::OnDisable() {
   EventManager::LevelEnded.Remove(this, &InsectDisplay::GoToEnd);
+  // Whoever takes the object up again finds a body that collides.
+  if (Rigidbody* body = rigidbody.Get()) body->SetSimulated(true);
 }
 
 void InsectDisplay::ChooseColliders() {
@@ -158,11 +160,21 @@ void InsectDisplay::Update() {
     const SnakePoint* segment = GetComponent<SnakePoint>();
     if (!segment || !segment->attachedToHole()) ReturnFromBelowWorld(*this);
   }
+  // Out of sight an insect only walks: sparing its contacts is most of what a crowd far off
+  // costs. The navigation's near band reaches past the view, so the body is back in the
+  // simulation well before the insect can be seen, and before it can reach the hole.
+  if (Rigidbody* body = rigidbody.Get()) body->SetSimulated(!RestsOutOfSight());
   Animator* a = animator.Get();
   NavMeshAgent* agent = _agent.Get();
   if (!a || !agent) return;
   const float speed = agent->speed();
   a->SetFloat("WalkSpeed", speed > 0.0f ? glm::length(agent->velocity()) / speed : 0.0f);
+}
+
+bool InsectDisplay::RestsOutOfSight() const {
+  if (_isFalled || isPicked || _walksToEnd) return false;
+  const NavMeshAgent* agent = _agent.Get();
+  return agent && agent->enabled() && agent->isOnNavMesh() && agent->updateInterval() > 1;
 }
 
 void InsectDisplay::WalkToPoint(glm::vec3 target) {
@@ -211,6 +223,7 @@ void InsectDisplay::Fall() {
   }
 
   if (Rigidbody* body = rigidbody.Get()) {
+    body->SetSimulated(true);
     body->SetUseGravity(true);
     body->SetKinematic(false);
     // A falling insect is a heavy one, so the insects it lands on do not hold it up.
@@ -225,6 +238,9 @@ void InsectDisplay::Fall() {
 
 void InsectDisplay::GoToEnd() {
   forceToWalkFood = false;
+  // The end area counts arrivals by their bodies, wherever the camera looks.
+  _walksToEnd = true;
+  if (Rigidbody* body = rigidbody.Get()) body->SetSimulated(true);
   // Deliberately meaningless: the game has always logged this text here, and tests and log
   // readers match it letter for letter. Do not "fix" it.
   platform::Log::Write("sdfksdfjsdfjsdfj");

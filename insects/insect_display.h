@@ -100,9 +100,13 @@ class InsectDisplay : public platform::Component {
  private:
   platform::Routine VisualDelay();
   void ChooseColliders();
+  // An insect of phase one, on its agent, that the navigation moves in a coarse band (out of the
+  // camera's sight): its body may leave the physics simulation until it comes near.
+  bool RestsOutOfSight() const;
 
   bool _isShaked = false;
   bool _isFalled = false;
+  bool _walksToEnd = false;
   platform::Weak<platform::NavMeshAgent> _agent;
 };
 

@@ -605,6 +605,59 @@ TEST_F(PhysicsFixture, ABodyMovedAndQueriedBeforeTheStepMeetsWhatIsThere) {
 
 // A prism is its polygon exactly: a side at half the width, a corner where the polygon puts it,
 // the ends at half the height; scaled, turned and moved with its object, and resized in place.
+// Out of the simulation a body touches nothing and nothing finds it; back in, it is where its
+// transform was taken meanwhile and collides as before.
+TEST_F(PhysicsFixture, ABodyOutOfTheSimulationTouchesNothingAndComesBackWhereItsTransformIs) {
+  GroundBox();
+  GameObject& zone = Make("zone", {0, 0.5f, 0});
+  zone.AddComponent<BoxCollider>(glm::vec3(2, 2, 2)).SetTrigger(true);
+  zone.AddComponent<TriggerLog>(&journal, "zone");
+  GameObject& ball = Make("ball", {0, 0.5f, 0});
+  ball.AddComponent<SphereCollider>(0.5f);
+  Rigidbody& rb = ball.AddComponent<Rigidbody>();
+  GameObject& rider = Make("rider", {0, 0.5f, 0}, &ball.transform());
+  rider.AddComponent<SphereCollider>(0.2f).SetTrigger(true);
+  rider.AddComponent<TriggerLog>(&journal, "rider");
+  Steps(20);
+  ASSERT_EQ(Reports(""),
+            (std::vector<std::string>{"zone.Enter:ball", "zone.Enter:rider", "rider.Enter:zone"}));
+  journal.Clear();
+
+  rb.SetSimulated(false);
+  rb.AddForce({0, 500, 0}, ForceMode::Impulse);  // dropped
+  Steps(1);
+  EXPECT_EQ(Reports(""),
+            (std::vector<std::string>{"zone.Exit:ball", "zone.Exit:rider", "rider.Exit:zone"}));
+  EXPECT_TRUE(Physics::OverlapSphere({0, 0.5f, 0}, 0.3f, Physics::kAllLayers, false).empty());
+  // A collider added meanwhile rebuilds the body, which stays out.
+  ball.AddComponent<BoxCollider>(glm::vec3(0.2f));
+  // Another body falls through it; it neither falls nor rises.
+  GameObject& drop = Make("drop", {0, 3, 0});
+  drop.AddComponent<SphereCollider>(0.4f);
+  drop.AddComponent<Rigidbody>();
+  Steps(50);
+  EXPECT_FLOAT_EQ(ball.transform().position().y, 0.5f);
+  EXPECT_NEAR(drop.transform().position().y, 0.4f, 0.03f);
+  EXPECT_FALSE(rb.IsSleeping());
+  journal.Clear();
+
+  // Carried by code to a ledge of its own and let in again, it falls from there onto the ground.
+  ball.transform().SetPosition({6, 3, 0});
+  rb.SetSimulated(true);
+  Steps(100);
+  EXPECT_NEAR(ball.transform().position().x, 6.0f, 1e-3f);
+  EXPECT_NEAR(ball.transform().position().y, 0.5f, 0.03f);
+  EXPECT_LT(glm::length(rb.velocity()), 0.05f);
+  EXPECT_EQ(Physics::OverlapSphere({6, 0.5f, 0}, 0.1f).size(), 3u);  // ball, box and rider
+  // And back in the zone, its colliders report again: the sphere, the box and the rider.
+  drop.SetActive(false);
+  journal.Clear();
+  ball.transform().SetPosition({0, 0.5f, 0});
+  Steps(1);
+  EXPECT_EQ(Reports(""), (std::vector<std::string>{"zone.Enter:ball", "zone.Enter:rider",
+                                                   "rider.Enter:zone", "zone.Enter:ball"}));
+}
+
 TEST_F(PhysicsFixture, PrismIsTheRegularPolygonOfItsWidthAndHeight) {
   GameObject& o = Make("prism", {10, 1, 0});
   o.transform().SetEulerAngles({0, 90, 0});  // local +Z is world +X

@@ -23,6 +23,9 @@
 //   does); then each agent it moved moves its body's object and turns it towards its velocity at
 //   its angular speed for the time it moved.
 // So contacts push agents back and agents carry bodies, both ways, as in the game.
+// - an insect's body whose agent the crowd moved in a coarse band (out of the camera's sight)
+//   leaves the Bullet world until its agent comes within the near band again, when it is put
+//   back where its agent carried it, as the game takes such insects out of the simulation.
 //
 // It is the libraries' share of the game's work, not an exact replay: its bodies do not fall
 // into the hole, the hole does not move and the cutter does not switch grounds.
@@ -82,6 +85,7 @@ struct BodySpec {
   // The agent whose object the body is, and how far above the agent the body's origin stands.
   int agent = -1;
   glm::vec3 offset{0.0f};
+  bool insect = false;  // its object is an insect, which leaves the simulation out of sight
 };
 
 struct AgentSpec {
@@ -221,6 +225,7 @@ inline Snapshot TakeSnapshot(const platform::Scene& scene) {
         if (agent != agentOf.end()) {
           b.agent = agent->second;
           b.offset = b.position - s.agents[size_t(agent->second)].position;
+          b.insect = rb->gameObject().GetComponent<game::InsectDisplay>() != nullptr;
         }
         bodyOf[rb] = index;
       } else {
@@ -332,18 +337,23 @@ class Floor {
     for (Rider& r : riders_) agents_[size_t(r.agent)].rider = &r;
   }
   ~Floor() {
-    for (auto& o : objects_) world_.removeRigidBody(o.get());
+    for (auto& o : objects_) {
+      if (o->getBroadphaseHandle()) world_.removeRigidBody(o.get());
+    }
   }
   bool ok() const { return crowd_ != nullptr; }
   long contactPoints() { return ContactPoints(dispatcher_); }
 
   // One frame; `focus` is the game's update focus in the same frame, or null when it has none.
   void Frame(const platform::NavUpdateFocus* focus = nullptr) {
+    for (Rider& r : riders_) {
+      if (r.insect) Rest(r, focus && agents_[size_t(r.agent)].interval > 1);
+    }
     accumulator_ += kFrame;
     while (accumulator_ + 1e-9 >= kStep) {
       accumulator_ -= kStep;
       for (Rider& r : riders_) {
-        if (!r.moved) continue;
+        if (!r.moved || r.out) continue;
         r.moved = false;
         const btTransform pose(btQuaternion(r.rotation.x, r.rotation.y, r.rotation.z, r.rotation.w),
                                btVector3(r.position.x, r.position.y, r.position.z));
@@ -355,7 +365,7 @@ class Floor {
       }
       world_.stepSimulation(kStep, 0, kStep);
       for (Rider& r : riders_) {
-        if (!r.dynamic || !r.body->isActive()) continue;
+        if (!r.dynamic || r.out || !r.body->isActive()) continue;
         const btTransform& pose = r.body->getWorldTransform();
         const btVector3& p = pose.getOrigin();
         const btQuaternion q = pose.getRotation();
@@ -394,6 +404,7 @@ class Floor {
       crowd_->update(float(kFrame), nullptr);
       for (size_t i = 0; i < agents_.size(); ++i) {
         agents_[i].owed = 0;
+        agents_[i].interval = 1;
         if (agents_[i].index >= 0) Carry(i, float(kFrame));
       }
     }
@@ -409,6 +420,8 @@ class Floor {
     glm::quat rotation;
     bool moved = false;   // by its agent, since the last step
     bool pushed = false;  // by its body, since the last crowd update
+    bool insect = false;
+    bool out = false;  // of the Bullet world, while its agent is out of sight
   };
   struct Agent {
     int index = -1;
@@ -419,6 +432,7 @@ class Floor {
     float turnCos = 1.0f;   // and its cosine
     int owed = 0;           // frames since the crowd last moved it
     int due = 0;            // frames it owes when it moves this frame, else 0
+    int interval = 1;       // every how many frames the crowd moves it, as of the last frame
   };
 
   static constexpr int kMaxInterval = platform::CrowdSchedule::kMaxInterval;
@@ -445,6 +459,7 @@ class Floor {
       a.due = 0;
       if (a.index < 0) continue;
       const int interval = IntervalAt(focus, crowd_->getAgent(a.index)->npos);
+      a.interval = interval;
       const int owed = std::min(a.owed + 1, kMaxInterval);
       if (owed >= interval || (bandFrame_ + a.index) % interval == 0) {
         a.due = owed;
@@ -475,6 +490,22 @@ class Floor {
       parked_.clear();
       for (size_t i : groups_[owed]) Carry(i, seconds);
     }
+  }
+
+  // Out of the world or back in where its agent carried it, as the game's insects go.
+  void Rest(Rider& r, bool rest) {
+    if (rest == r.out) return;
+    r.out = rest;
+    if (rest) {
+      world_.removeRigidBody(r.body);
+      return;
+    }
+    const btTransform pose = Pose(r.position, r.rotation);
+    r.body->setWorldTransform(pose);
+    r.body->setInterpolationWorldTransform(pose);
+    world_.addRigidBody(r.body);  // its opt-out flag keeps its own gravity
+    if (r.dynamic) r.body->activate(true);
+    r.moved = false;
   }
 
   // The agent carries its body and turns it towards where it goes.
@@ -636,6 +667,7 @@ class Floor {
     if (!b.useGravity) body->setGravity(btVector3(0, 0, 0));
     if (b.motion != BodySpec::Motion::Static && b.agent >= 0 && !b.trigger) {
       riders_.push_back({body.get(), b.agent, dynamic, b.offset, b.position, b.rotation});
+      riders_.back().insect = b.insect;
     }
     objects_.push_back(std::move(body));
   }

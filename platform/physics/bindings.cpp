@@ -137,6 +137,7 @@ void PhysicsWorldImpl::ShapeChanged(ColliderBinding& c) {
   if (c.standalone) {
     btCollisionObject* o = c.standalone->object.get();
     o->setWorldTransform(ColliderPose(col));
+    if (!c.standalone->inWorld) return;  // it rides on a body out of the simulation
     world->updateSingleAabb(o);
     // Contacts remember points of the old shape; a body resting on a mesh that lost the triangle
     // under it would stay up on them.
@@ -155,7 +156,7 @@ void PhysicsWorldImpl::ShapeChanged(ColliderBinding& c) {
     b.compound->updateChildTransform(c.childIndex, c.local, true);
   }
   UpdateMass(b);
-  world->updateSingleAabb(b.body);
+  if (b.object->inWorld) world->updateSingleAabb(b.body);
 }
 
 void PhysicsWorldImpl::BodySettingsChanged(BodyBinding& b, bool rebuild) {
@@ -166,6 +167,50 @@ void PhysicsWorldImpl::BodySettingsChanged(BodyBinding& b, bool rebuild) {
   if (b.dirty || !b.body) return;  // the rebuild applies them
   ApplySettings(b);
   UpdateMass(b);
+}
+
+void PhysicsWorldImpl::SimulationChanged(BodyBinding& b) {
+  // A body still to be built goes in or stays out as its switch says then.
+  if (b.dirty || !b.object) return;
+  const bool simulated = b.rigidbody->simulated();
+  if (simulated == b.object->inWorld) return;
+  simulated ? PutBack(b) : TakeOut(b);
+}
+
+void PhysicsWorldImpl::TakeOut(BodyBinding& b) {
+  // Leaving the world drops its pairs and their contacts; the triggers it was in find it gone at
+  // the next step and report the exits then.
+  world->removeRigidBody(b.body);
+  b.object->inWorld = false;
+  staleBoxes.Remove(b);
+  for (ColliderBinding* f : b.followers) {
+    WorldObject& wo = *f->standalone;
+    if (!wo.inWorld) continue;
+    world->removeCollisionObject(wo.object.get());
+    wo.inWorld = false;
+  }
+}
+
+void PhysicsWorldImpl::PutBack(BodyBinding& b) {
+  // Added where its transform stands now, so its first box and pairs are the right ones. Its
+  // seen versions are left as they were: the next sync takes whatever moved meanwhile (its
+  // children included) for a move and brings the shapes up to date.
+  btRigidBody& body = *b.body;
+  const btTransform pose = BodyPose(*b.transform);
+  body.setWorldTransform(pose);
+  body.setInterpolationWorldTransform(pose);
+  world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  if (!b.rigidbody->useGravity()) body.setGravity(btVector3(0, 0, 0));
+  if (!b.kinematic) body.activate(true);
+  b.object->inWorld = true;
+  for (ColliderBinding* f : b.followers) {
+    WorldObject& wo = *f->standalone;
+    if (wo.inWorld) continue;
+    wo.object->setWorldTransform(ColliderPose(*f->collider));
+    world->addCollisionObject(wo.object.get(), btBroadphaseProxy::DefaultFilter,
+                              btBroadphaseProxy::AllFilter);
+    wo.inWorld = true;
+  }
 }
 
 }  // namespace platform

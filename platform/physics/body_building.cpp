@@ -84,8 +84,11 @@ void PhysicsWorldImpl::RealizeStandalone(ColliderBinding& c, BodyBinding* body) 
   // Triggers stay awake so their overlaps are computed every step; static colliders sleep (pairs
   // of two sleeping objects are skipped) and are woken by hand when they move.
   o->forceActivationState(trigger ? DISABLE_DEACTIVATION : ISLAND_SLEEPING);
-  world->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-  wo->inWorld = true;
+  // A trigger riding on a body out of the simulation joins the world with its body.
+  if (!body || body->rigidbody->simulated()) {
+    world->addCollisionObject(o, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    wo->inWorld = true;
+  }
   c.standalone = std::move(wo);
   RefreshSwitches(c);
   standalones.Add(c);
@@ -114,11 +117,13 @@ void PhysicsWorldImpl::Rebuild(BodyBinding& b) {
   ApplySettings(b);
   PlaceBody(b, pose, first, wasKinematic);
 
-  world->addRigidBody(b.body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-  staleBoxes.Remove(b);  // added with a box where it is
-  // addRigidBody hands world gravity to every dynamic body without the opt-out flag.
-  if (!b.rigidbody->useGravity()) b.body->setGravity(btVector3(0, 0, 0));
-  b.object->inWorld = true;
+  staleBoxes.Remove(b);  // added with a box where it is, or not added at all
+  if (b.rigidbody->simulated()) {
+    world->addRigidBody(b.body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // addRigidBody hands world gravity to every dynamic body without the opt-out flag.
+    if (!b.rigidbody->useGravity()) b.body->setGravity(btVector3(0, 0, 0));
+    b.object->inWorld = true;
+  }
   b.dirty = false;
   b.massDirty = false;
 }

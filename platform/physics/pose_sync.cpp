@@ -109,10 +109,13 @@ void PhysicsWorldImpl::Sync(bool forQuery) {
 }
 
 void PhysicsWorldImpl::SyncPoses(bool forQuery) {
+  // Bodies out of the simulation (and the triggers riding on them) wait until they are back.
   for (BodyBinding* b : bodies) {
-    if (!b->dirty) SyncBody(*b, forQuery);
+    if (!b->dirty && b->object->inWorld) SyncBody(*b, forQuery);
   }
-  for (ColliderBinding* c : standalones) SyncStandalone(*c);
+  for (ColliderBinding* c : standalones) {
+    if (c->standalone->inWorld) SyncStandalone(*c);
+  }
 }
 
 void PhysicsWorldImpl::SyncBody(BodyBinding& b, bool forQuery) {

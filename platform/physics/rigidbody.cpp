@@ -75,6 +75,12 @@ void Rigidbody::SetKinematic(bool kinematic) {
   SettingsChanged(true);
 }
 
+void Rigidbody::SetSimulated(bool simulated) {
+  if (simulated == simulated_) return;
+  simulated_ = simulated;
+  if (auto live = PhysicsWorldImpl::LiveOf(*this)) live.world->SimulationChanged(*live.binding);
+}
+
 void Rigidbody::SetDrag(float drag) {
   if (!std::isfinite(drag)) return;
   drag_ = std::max(drag, 0.0f);
@@ -130,7 +136,7 @@ void Rigidbody::SetAngularVelocity(glm::vec3 velocity) {
 }
 
 void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
-  if (isKinematic_ || !Finite(force)) return;
+  if (isKinematic_ || !simulated_ || !Finite(force)) return;
   btRigidBody* body = LiveBody();
   switch (mode) {
     case ForceMode::Acceleration:
@@ -154,7 +160,7 @@ void Rigidbody::AddForce(glm::vec3 force, ForceMode mode) {
 }
 
 bool Rigidbody::IsSleeping() const {
-  return LiveBody() && !isKinematic_ && !LiveBody()->isActive();
+  return LiveBody() && !isKinematic_ && simulated_ && !LiveBody()->isActive();
 }
 
 void Rigidbody::WakeUp() {

@@ -7,6 +7,12 @@
 // body follows its transform (moved by code, tweens or navigation agents) and pushes dynamic
 // bodies out of its way, but nothing pushes it; made dynamic, it starts at rest. Forces act on
 // dynamic bodies only.
+//
+// A body taken out of the simulation (SetSimulated(false)) costs the physics nothing: it and the
+// colliders it carries touch nothing, no query finds them, the triggers they were in report their
+// exits at the next step, and its object goes where code and navigation move it. Forces added
+// meanwhile are dropped; its velocity is kept. Back in, it starts where its transform stands.
+// This is for what nobody sees, such as walkers far out of the camera's view.
 
 #include <cstdint>
 
@@ -58,6 +64,8 @@ class Rigidbody : public Component {
   void SetUseGravity(bool use);
   bool isKinematic() const { return isKinematic_; }
   void SetKinematic(bool kinematic);
+  bool simulated() const { return simulated_; }
+  void SetSimulated(bool simulated);
   // Linear and angular drag per second: each step keeps 1 / (1 + drag * step) of the velocity.
   float drag() const { return drag_; }
   void SetDrag(float drag);
@@ -101,6 +109,7 @@ class Rigidbody : public Component {
   float angularDrag_ = 0.05f;
   uint32_t constraints_ = kConstraintsNone;
   bool freezeRotation_ = false;  // the files' switch for all three rotation axes
+  bool simulated_ = true;        // run time only: a copy starts simulated
   // Motion asked for before the body exists in the world; applied when it is built.
   glm::vec3 velocity_{0.0f};
   glm::vec3 angularVelocity_{0.0f};

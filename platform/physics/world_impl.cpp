@@ -142,7 +142,7 @@ void PhysicsWorldImpl::Step(double dt) {
 
 void PhysicsWorldImpl::WriteBack() {
   for (BodyBinding* b : bodies) {
-    if (b->dirty || b->kinematic) continue;
+    if (b->dirty || b->kinematic || !b->object->inWorld) continue;
     btRigidBody& body = *b->body;
     if (!body.isActive()) continue;
     const btTransform& pose = body.getWorldTransform();

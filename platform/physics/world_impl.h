@@ -144,6 +144,11 @@ struct PhysicsWorldImpl {
   void Requeue(ColliderBinding& c);
   void ShapeChanged(ColliderBinding& c);
   void BodySettingsChanged(BodyBinding& b, bool rebuild);
+  // The body's simulated switch changed: out of Bullet's world or back in, with the triggers
+  // riding on it.
+  void SimulationChanged(BodyBinding& b);
+  void TakeOut(BodyBinding& b);
+  void PutBack(BodyBinding& b);
   size_t liveCount() const { return colliderPool.liveCount() + bodyPool.liveCount(); }
   void Detach(ColliderBinding& c);
 
