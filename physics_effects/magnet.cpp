@@ -20,6 +20,13 @@ void Magnet::OnDisable() {
   platform::DebugGuides::Remove(this, &Magnet::DrawGuides);
 }
 
+void Magnet::Start() {
+  // Room for every collider the level holds, so a crowd gathering round the hole never grows the
+  // query's results during play.
+  const size_t colliders = gameObject().scene().FindObjectsOfType<platform::Collider>(true).size();
+  if (_hits->capacity() < colliders) _hits->reserve(colliders);
+}
+
 void Magnet::FixedUpdate() {
   if (!enable || useColliderAsTrigger) return;
   platform::Physics::OverlapSphereNonAlloc(transform().position(), outerRadius, *_hits);

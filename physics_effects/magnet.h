@@ -55,6 +55,7 @@ class Magnet : public platform::Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  void Start() override;
   void FixedUpdate() override;
   void OnTriggerStay(platform::Collider& other) override;
 
