@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cmath>
@@ -138,6 +139,39 @@ TEST(PreferenceStoreTest, AbsentKeysKindsAndCase) {
   store.DeleteKey("money");
   EXPECT_FALSE(store.HasKey("money"));
   EXPECT_EQ(store.GetInt("Money"), 1);
+}
+
+// New keys take entries the store keeps spare, and deleted keys give theirs back: a reused entry
+// must carry only its new key and value, in its sorted place, in memory and in the file.
+TEST(PreferenceStoreTest, NewAndDeletedKeysThroughReusedEntries) {
+  testing_support::TempDir dir;
+  const std::string longKey(80, 'k');
+  std::vector<std::string> kept;
+  {
+    PreferenceStore opened(fs::path(dir.path));
+    // More keys than a store keeps spare, the even ones deleted and written again under new names.
+    for (int i = 0; i < 40; ++i) opened.SetInt("key" + std::to_string(i), i);
+    for (int i = 0; i < 40; i += 2) opened.DeleteKey("key" + std::to_string(i));
+    for (int i = 0; i < 40; i += 2) opened.SetFloat("again" + std::to_string(i), float(i) + 0.5f);
+    opened.SetInt(longKey, -1);
+    PreferenceStore store(std::move(opened));
+    store.DeleteKey("key1");
+    store.SetInt("a", 100);
+    for (const PrefEntry& e : store.Entries()) kept.push_back(e.key);
+  }
+  PreferenceStore store(fs::path(dir.path));
+  std::vector<std::string> read;
+  for (const PrefEntry& e : store.Entries()) read.push_back(e.key);
+  EXPECT_EQ(read, kept);
+  EXPECT_TRUE(std::is_sorted(read.begin(), read.end()));
+  EXPECT_EQ(read.size(), 1u + 19u + 20u + 1u);
+  EXPECT_EQ(store.GetInt("a"), 100);
+  EXPECT_FALSE(store.HasKey("key0"));
+  EXPECT_FALSE(store.HasKey("key1"));
+  EXPECT_EQ(store.GetInt("key39"), 39);
+  EXPECT_EQ(store.GetFloat("again38"), 38.5f);
+  EXPECT_EQ(store.GetInt("again38"), 0);
+  EXPECT_EQ(store.GetInt(longKey), -1);
 }
 
 // Rewrites the first occurrence of `from` in the file with `to` (same length).

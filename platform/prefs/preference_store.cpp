@@ -45,6 +45,12 @@ constexpr int kClosingBusyTimeoutMs = 2000;
 constexpr auto kRetryInterval = std::chrono::seconds(1);
 
 constexpr std::string_view kNotSaved = "; preferences will not be saved this run";
+
+// Enough for the keys a level writes that a fresh save lacks; their keys are long enough for
+// any of the game's keys to fit without a new buffer.
+constexpr std::size_t kSpareEntries = 16;
+constexpr std::size_t kSpareKeyRoom = 48;
+
 constexpr std::string_view kReadOnlyNote =
     "; the saved values are used, but progress will not be saved this run";
 
@@ -516,6 +522,20 @@ bool PreferenceStore::Database::LoadEntries(Cache& cache, OpenError& error, std:
   return ok;
 }
 
+std::vector<PreferenceStore::Cache::node_type> PreferenceStore::MakeSpareEntries() {
+  Cache made;
+  for (std::size_t i = 0; i < kSpareEntries; ++i) {
+    std::string key;
+    key.reserve(kSpareKeyRoom);
+    key = std::to_string(i);
+    made.emplace(std::move(key), Value{});
+  }
+  std::vector<Cache::node_type> spare;
+  spare.reserve(kSpareEntries);
+  while (!made.empty()) spare.push_back(made.extract(made.begin()));
+  return spare;
+}
+
 PreferenceStore::PreferenceStore() = default;
 
 PreferenceStore::PreferenceStore(const std::filesystem::path& data_dir)
@@ -617,6 +637,7 @@ std::optional<PreferenceStore> PreferenceStore::ReadOnly(const std::filesystem::
 PreferenceStore::PreferenceStore(PreferenceStore&& other) noexcept
     : file_(std::move(other.file_)),
       cache_(std::move(other.cache_)),
+      spare_(std::move(other.spare_)),
       database_(std::move(other.database_)),
       unsaved_(std::exchange(other.unsaved_, 0)) {
   other.file_.clear();
@@ -628,6 +649,7 @@ PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
     file_ = std::move(other.file_);
     other.file_.clear();
     cache_ = std::move(other.cache_);
+    spare_ = std::move(other.spare_);
     database_ = std::move(other.database_);
     unsaved_ = std::exchange(other.unsaved_, 0);
   }
@@ -667,6 +689,12 @@ float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
 void PreferenceStore::Put(std::string_view key, const Value& value) {
   if (const auto it = cache_.find(key); it != cache_.end()) {
     it->second = value;
+  } else if (!spare_.empty()) {
+    Cache::node_type entry = std::move(spare_.back());
+    spare_.pop_back();
+    entry.key().assign(key);
+    entry.mapped() = value;
+    cache_.insert(std::move(entry));
   } else {
     cache_.emplace(std::string(key), value);
   }
@@ -690,7 +718,10 @@ bool PreferenceStore::HasKey(std::string_view key) const {
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-  if (const auto it = cache_.find(key); it != cache_.end()) cache_.erase(it);
+  if (const auto it = cache_.find(key); it != cache_.end()) {
+    Cache::node_type entry = cache_.extract(it);
+    if (spare_.size() < spare_.capacity()) spare_.push_back(std::move(entry));
+  }
   // Also when the key is not cached: a row that could not be read is still in the file.
   if (database_) {
     database_->Delete(key);

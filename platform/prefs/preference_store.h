@@ -96,9 +96,14 @@ class PreferenceStore {
 
   void Put(std::string_view key, const Value& value);
   void ReportUnsaved();
+  static std::vector<Cache::node_type> MakeSpareEntries();
 
   std::filesystem::path file_;
   Cache cache_;
+  // Entries made up front for keys written for the first time during a run (a first best score
+  // in the middle of a level), so such a write takes one of these instead of allocating. A
+  // deleted key hands its entry back while there is room.
+  std::vector<Cache::node_type> spare_ = MakeSpareEntries();
   std::unique_ptr<Database> database_;
   // Changes made to a file-backed store that could not write its file, reported when it closes.
   std::size_t unsaved_ = 0;
