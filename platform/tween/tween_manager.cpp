@@ -74,6 +74,15 @@ glm::quat CurrentRotation(const TweenRecord& r) {
 
 }  // namespace
 
+TweenManager::TweenManager() {
+  // A level runs about a hundred tweens at its busiest; twice that before the pool grows.
+  constexpr uint32_t kStartRecords = 256;
+  for (uint32_t i = 0; i < kStartRecords; ++i) records_.Acquire();
+  // Released last first, so the first tweens take slots 0, 1, 2 ... as in a new pool.
+  for (uint32_t i = kStartRecords; i-- > 0;) records_.Release(i);
+  active_.reserve(kStartRecords);
+}
+
 TweenManager& TweenManager::Instance() {
   static TweenManager manager;
   return manager;

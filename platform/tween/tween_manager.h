@@ -7,7 +7,9 @@
 // already moves by that whole frame; one created by a tween callback moves from the next frame.
 //
 // Records are pooled: once the pool has grown to the number of tweens alive at a time, creating,
-// running and ending tweens allocates nothing (beyond what a callback's captures need).
+// running and ending tweens allocates nothing (beyond what a callback's captures need). The pool
+// starts with room for the tweens a standard level runs at once, so even the first level plays
+// without growing it.
 
 #include <cstddef>
 #include <cstdint>
@@ -50,7 +52,7 @@ class TweenManager {
   void Kill(uint32_t index, bool complete);
 
  private:
-  TweenManager() = default;
+  TweenManager();
 
   TweenRecord& At(uint32_t index) { return records_[index]; }
   bool TargetsAlive(const TweenRecord& r) const;
