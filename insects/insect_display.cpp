@@ -206,9 +206,13 @@ Routine InsectDisplay::VisualDelay() {
   _isShaked = true;
   isActive = true;
   Transform& t = transform();
-  const glm::vec3 scale = t.localScale();
-  platform::Tweens::Scale(t, 0.7f * scale, 0.3f).OnComplete([&t, scale] {
-    platform::Tweens::Scale(t, scale, 0.5f).SetEase(platform::Ease::OutBounce);
+  // Kept on the insect rather than in the callback: a callback of one pointer is stored in the
+  // tween itself, where one carrying the scale too would go to the heap, once for every insect
+  // that a size level makes pickable. The latest bounce's scale is the one they return to, as
+  // the latest bounce-back tween would leave it anyway.
+  _shakeScale = t.localScale();
+  platform::Tweens::Scale(t, 0.7f * _shakeScale, 0.3f).OnComplete([this] {
+    platform::Tweens::Scale(transform(), _shakeScale, 0.5f).SetEase(platform::Ease::OutBounce);
   });
 }
 

@@ -107,6 +107,7 @@ class InsectDisplay : public platform::Component {
   bool _isShaked = false;
   bool _isFalled = false;
   bool _walksToEnd = false;
+  glm::vec3 _shakeScale{1.0f};  // what the pickable bounce returns to
   platform::Weak<platform::NavMeshAgent> _agent;
 };
 
