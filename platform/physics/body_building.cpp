@@ -140,7 +140,17 @@ void PhysicsWorldImpl::CreateBody(BodyBinding& b) {
 
 uint8_t PhysicsWorldImpl::AssembleShape(BodyBinding& b, const btTransform& pose) {
   WorldObject& wo = *b.object;
-  std::vector<std::shared_ptr<btCollisionShape>> shapes;
+  // The list and the compound of the last build are refilled rather than made again, so that a
+  // body rebuilt in play (an insect that falls changes kind) allocates nothing. Emptied and
+  // refilled in the same order, the compound is what a new one would be.
+  std::shared_ptr<btCompoundShape> oldCompound;
+  for (const std::shared_ptr<btCollisionShape>& s : wo.shapes) {
+    if (b.compound && s.get() == b.compound) {
+      oldCompound = std::static_pointer_cast<btCompoundShape>(s);
+    }
+  }
+  std::vector<std::shared_ptr<btCollisionShape>>& shapes = wo.shapes;
+  shapes.clear();
   btCollisionShape* shape = nullptr;
   b.compound = nullptr;
   wo.single = nullptr;
@@ -162,7 +172,15 @@ uint8_t PhysicsWorldImpl::AssembleShape(BodyBinding& b, const btTransform& pose)
     RefreshSwitches(c);
   } else {
     // Few children: a flat list beats Bullet's per-compound tree.
-    auto compound = std::make_shared<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+    std::shared_ptr<btCompoundShape> compound = std::move(oldCompound);
+    if (compound) {
+      while (compound->getNumChildShapes() > 0) {
+        compound->removeChildShapeByIndex(compound->getNumChildShapes() - 1);
+      }
+      compound->recalculateLocalAabb();  // back to the empty box a new compound starts from
+    } else {
+      compound = std::make_shared<btCompoundShape>(false, static_cast<int>(b.solids.size()));
+    }
     for (size_t i = 0; i < b.solids.size(); ++i) {
       ColliderBinding& c = *b.solids[i];
       c.childIndex = static_cast<int>(i);
@@ -180,7 +198,6 @@ uint8_t PhysicsWorldImpl::AssembleShape(BodyBinding& b, const btTransform& pose)
   }
   b.frameKnown = false;
   b.body->setCollisionShape(shape);
-  wo.shapes = std::move(shapes);
   return role;
 }
 
