@@ -19,6 +19,11 @@ constexpr float kVelocitySmoothing = 0.35f;
 void GapPull::OnEnable() {
   _placed = false;
   _holeVelocity = glm::vec3(0.0f);
+  // Room for every collider the level holds, so a crowd gathering round the gap never grows the
+  // lists during play.
+  const size_t colliders = gameObject().scene().FindObjectsOfType<platform::Collider>(true).size();
+  if (_hits.capacity() < colliders) _hits.reserve(colliders);
+  if (_bodies.capacity() < colliders) _bodies.reserve(colliders);
 }
 
 void GapPull::FixedUpdate() {

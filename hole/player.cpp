@@ -267,6 +267,9 @@ platform::Routine Player::UpgradeEffectDelay(int state) {
 
 void Player::Activate() {
   _canControl = true;
+  // Room for every insect of the level, so a pickup never grows the list.
+  const size_t insects = gameObject().scene().FindObjectsOfType<InsectDisplay>(true).size();
+  if (pickedUpInsectTypes.capacity() < insects) pickedUpInsectTypes.reserve(insects);
   StopAllSequences();
   // A pulse cut off here never reached its end, and its flag would drop every later pulse of
   // the level (the win's pulse included). The scale tweens it started run on.

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <string>
+#include <string_view>
 
 #include "game_flow/game_manager.h"
 #include "hole/player.h"
@@ -111,7 +114,18 @@ void SnakePoint::ReportCollected() {
   const InsectDisplay* insect = GetComponent<InsectDisplay>();
   if (!insect || !insect->isPicked) return;
   reportedCollected_ = true;
-  platform::Log::Write("Snake segment collected: " + gameObject().name());
+  // Formatted on the stack when it fits (it always does for the shipped names): segments go one
+  // after another in the frames of a pickup.
+  constexpr std::string_view kText = "Snake segment collected: ";
+  const std::string& name = gameObject().name();
+  char line[256];
+  if (kText.size() + name.size() < sizeof line) {
+    std::memcpy(line, kText.data(), kText.size());
+    std::memcpy(line + kText.size(), name.data(), name.size());
+    platform::Log::Write(std::string_view(line, kText.size() + name.size()));
+  } else {
+    platform::Log::Write(std::string(kText) + name);
+  }
 }
 
 }  // namespace game
