@@ -29,11 +29,22 @@ void PhysicsWorldImpl::AddCollider(Collider& collider) {
 void PhysicsWorldImpl::RemoveCollider(Collider& collider, bool callbacks) {
   ColliderBinding* c = Find(collider);
   if (!c) return;
-  const std::vector<TriggerEvent> exits = TakePairsOf(*c, callbacks);
+  // Reports may remove colliders in turn: each nesting has a list of its own.
+  const size_t depth = static_cast<size_t>(removalDepth);
+  while (exitLists.size() <= depth) {
+    exitLists.push_back(std::make_unique<std::vector<TriggerEvent>>());
+    exitLists.back()->reserve(16);
+  }
+  std::vector<TriggerEvent>& exits = *exitLists[depth];
+  TakePairsOf(*c, callbacks ? &exits : nullptr);
   Detach(*c);
   colliderPool.Release(collider.binding_);
   collider.binding_ = {};
-  if (!exits.empty()) Deliver(exits);
+  if (!callbacks || exits.empty()) return;
+  ++removalDepth;
+  Deliver(exits);
+  --removalDepth;
+  exits.clear();
 }
 
 void PhysicsWorldImpl::AddRigidbody(Rigidbody& rb) {

@@ -21,6 +21,12 @@
 #include "platform/scene/game_object.h"
 
 namespace platform {
+namespace {
+
+// Room the scratch lists of reports start with, so that they do not grow in play.
+constexpr size_t kScratchRoom = 32;
+
+}  // namespace
 
 void PhysicsWorldImpl::EvaluateTriggers() {
   FindTriggerPairs();
@@ -92,17 +98,15 @@ void PhysicsWorldImpl::DiffTriggerPairs() {
   pairs.swap(found);
 }
 
-std::vector<PhysicsWorldImpl::TriggerEvent> PhysicsWorldImpl::TakePairsOf(const ColliderBinding& c,
-                                                                          bool exits) {
+void PhysicsWorldImpl::TakePairsOf(const ColliderBinding& c, std::vector<TriggerEvent>* exits) {
   const auto involves = [&c](const TriggerPair& p) { return p.a == c.serial || p.b == c.serial; };
-  std::vector<TriggerEvent> out;
   if (exits) {
+    exits->clear();
     for (const TriggerPair& p : pairs) {
-      if (involves(p)) out.push_back(MakeEvent(Report::Exit, p));
+      if (involves(p)) exits->push_back(MakeEvent(Report::Exit, p));
     }
   }
   std::erase_if(pairs, involves);
-  return out;
 }
 
 PhysicsWorldImpl::TriggerEvent PhysicsWorldImpl::MakeEvent(Report report, const TriggerPair& pair) {
@@ -141,8 +145,10 @@ void PhysicsWorldImpl::Deliver(const std::vector<TriggerEvent>& list) {
 void PhysicsWorldImpl::DeliverTo(GameObject& receiver, Collider& other, Report report) {
   if (!receiver.activeInHierarchy() || receiver.destroyed()) return;
   const size_t depth = static_cast<size_t>(deliveryDepth);
-  while (receivers.size() <= depth)
+  while (receivers.size() <= depth) {
     receivers.push_back(std::make_unique<std::vector<Component*>>());
+    receivers.back()->reserve(kScratchRoom);  // more components than any object carries
+  }
   std::vector<Component*>& list = *receivers[depth];
   list.clear();
   receiver.GetComponents<Component>(list);

@@ -126,6 +126,9 @@ struct PhysicsWorldImpl {
   std::vector<TriggerPair> found;
   std::vector<TriggerEvent> events;
   std::vector<std::unique_ptr<std::vector<Component*>>> receivers;  // scratch per nesting depth
+  // The exits of colliders going while live, one list per nesting of removals inside reports.
+  std::vector<std::unique_ptr<std::vector<TriggerEvent>>> exitLists;
+  int removalDepth = 0;
   int deliveryDepth = 0;
   btManifoldArray manifolds;
   std::vector<btCollisionObject*> candidates;
@@ -197,8 +200,9 @@ struct PhysicsWorldImpl {
   void EvaluateTriggers();
   void FindTriggerPairs();
   void DiffTriggerPairs();
-  // Takes the collider's pairs out of `pairs`; their exits when `exits` is asked for.
-  std::vector<TriggerEvent> TakePairsOf(const ColliderBinding& c, bool exits);
+  // Takes the collider's pairs out of `pairs`; their exits into `exits` (cleared first) when it
+  // is given.
+  void TakePairsOf(const ColliderBinding& c, std::vector<TriggerEvent>* exits);
   TriggerEvent MakeEvent(Report report, const TriggerPair& pair);
   void Deliver(const std::vector<TriggerEvent>& list);
   void DeliverTo(GameObject& receiver, Collider& other, Report report);
