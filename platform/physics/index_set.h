@@ -44,6 +44,7 @@ class IndexSet {
     for (T* item : out) item->*Place = -1;
   }
 
+  void Reserve(size_t n) { items_.reserve(n); }
   size_t size() const { return items_.size(); }
   bool empty() const { return items_.empty(); }
   T* operator[](size_t i) const { return items_[i]; }

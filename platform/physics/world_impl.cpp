@@ -43,16 +43,20 @@ class PairFilter : public btOverlapFilterCallback {
 
 // Room in Bullet's pools for the pairs of the colliders that are on when the scene's world is made
 // (its load); colliders that come on later make the pools grow (see PhysicsDispatcher).
-btDefaultCollisionConstructionInfo PoolSizes(const Scene& scene) {
+int CollidersOn(const Scene& scene) {
+  int colliders = 0;
+  for (const Collider* c : scene.FindObjectsOfType<Collider>()) {
+    if (c->enabled()) ++colliders;
+  }
+  return colliders;
+}
+
+btDefaultCollisionConstructionInfo PoolSizes(int colliders) {
   // Per collider, with room to spare: in the densest crowd measured (2,000 insects of five
   // colliders each on 100 x 100) a collider took 1.1 contact manifolds and 1.9 collision
   // algorithms at most. A manifold is 880 bytes, so the room is not given lightly.
   constexpr int kManifoldsPerCollider = 2;
   constexpr int kAlgorithmsPerCollider = 3;
-  int colliders = 0;
-  for (const Collider* c : scene.FindObjectsOfType<Collider>()) {
-    if (c->enabled()) ++colliders;
-  }
   btDefaultCollisionConstructionInfo info;
   info.m_defaultMaxPersistentManifoldPoolSize =
       std::max(info.m_defaultMaxPersistentManifoldPoolSize, kManifoldsPerCollider * colliders);
@@ -83,7 +87,18 @@ btTransform LocalPose(const btTransform& bodyPose, const Collider& c) {
 PhysicsWorldImpl::PhysicsWorldImpl(const Scene& s) : scene(&s) {
   // Done before main already; the call keeps the heap in every program that makes a world.
   BulletHeap::Install();
-  configuration = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes(s));
+  const int colliders = CollidersOn(s);
+  configuration = std::make_unique<btDefaultCollisionConfiguration>(PoolSizes(colliders));
+  // The lists a step, a query or a removal fills start with room for one entry per collider
+  // of the scene at its load, so that in play they grow only past that.
+  const size_t room = static_cast<size_t>(colliders);
+  pairs.reserve(room);
+  found.reserve(room);
+  events.reserve(room);
+  candidates.reserve(room);
+  hits.reserve(room);
+  graveyard.reserve(room);
+  staleBoxes.Reserve(room);
   dispatcher = std::make_unique<PhysicsDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
