@@ -8,23 +8,39 @@
 namespace platform {
 namespace {
 constexpr float kTwoPi = 6.28318530718f;
+constexpr std::string_view kWalkSpeed = "WalkSpeed";
+
+// fmod(phase, 2 pi) for a phase that moves on by less than a turn a frame, without the division:
+// below two turns the remainder is the phase less one turn, a subtraction that is exact there.
+float WrapPhase(float phase) {
+  if (phase >= 0.0f && phase < kTwoPi) return phase;
+  if (phase >= kTwoPi && phase < 2.0f * kTwoPi) return phase - kTwoPi;
+  return std::fmod(phase, kTwoPi);
+}
+}  // namespace
+
+int Animator::FindFloat(std::string_view name) const {
+  for (size_t i = 0; i < floats_.size(); ++i) {
+    if (floats_[i].first == name) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  for (auto& [n, v] : floats_) {
-    if (n == name) {
-      v = value;
-      return;
-    }
+  if (walkSpeedSlot_ >= 0 && name == kWalkSpeed) {
+    floats_[static_cast<size_t>(walkSpeedSlot_)].second = value;
+    return;
+  }
+  if (int slot = FindFloat(name); slot >= 0) {
+    floats_[static_cast<size_t>(slot)].second = value;
+    return;
   }
   floats_.emplace_back(std::string(name), value);
 }
 
 float Animator::GetFloat(std::string_view name) const {
-  for (const auto& [n, v] : floats_) {
-    if (n == name) return v;
-  }
-  return 0.0f;
+  const int slot = FindFloat(name);
+  return slot >= 0 ? floats_[static_cast<size_t>(slot)].second : 0.0f;
 }
 
 void Animator::Awake() {
@@ -55,13 +71,22 @@ bool Animator::ConsumeTrigger(std::string_view name) {
 void Animator::Advance(float dt) {
   dt *= speed;
   // "Walk" then "Fall": both set in one frame leave the body falling.
-  if (ConsumeTrigger("Walk")) tuckTarget_ = 0.0f;
-  if (ConsumeTrigger("Fall")) tuckTarget_ = 1.0f;
-  float walk = std::clamp(GetFloat("WalkSpeed"), 0.0f, 2.0f);
+  if (!triggers_.empty()) {
+    if (ConsumeTrigger("Walk")) tuckTarget_ = 0.0f;
+    if (ConsumeTrigger("Fall")) tuckTarget_ = 1.0f;
+  }
+  if (walkSpeedSlot_ < 0) walkSpeedSlot_ = FindFloat(kWalkSpeed);
+  const float walkSpeed =
+      walkSpeedSlot_ >= 0 ? floats_[static_cast<size_t>(walkSpeedSlot_)].second : 0.0f;
+  float walk = std::clamp(walkSpeed, 0.0f, 2.0f);
   // The stride eases towards the speed so starts and stops do not snap.
-  float ease = 1.0f - std::exp(-dt * 10.0f);
+  if (dt != easeDt_) {
+    easeDt_ = dt;
+    ease_ = 1.0f - std::exp(-dt * 10.0f);
+  }
+  const float ease = ease_;
   pose_.stride += (std::min(walk, 1.0f) - pose_.stride) * ease;
-  pose_.phase = std::fmod(pose_.phase + walk * strideRate * kTwoPi * dt, kTwoPi);
+  pose_.phase = WrapPhase(pose_.phase + walk * strideRate * kTwoPi * dt);
   float step = tuckTime > 0 ? dt / tuckTime : 1.0f;
   if (pose_.tuck < tuckTarget_) pose_.tuck = std::min(tuckTarget_, pose_.tuck + step);
   if (pose_.tuck > tuckTarget_) pose_.tuck = std::max(tuckTarget_, pose_.tuck - step);

@@ -9,6 +9,7 @@
 // Triggers stay set until the controller consumes them ("Walk" and "Fall" on the next pose
 // update) or the game resets them; a trigger the controller has no use for stays set.
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -50,11 +51,19 @@ class Animator : public Component {
 
  private:
   bool ConsumeTrigger(std::string_view name);
+  // The parameter's slot in floats_, or -1 while it was never set.
+  int FindFloat(std::string_view name) const;
 
   std::vector<std::pair<std::string, float>> floats_;
   std::vector<std::string> triggers_;
   LegPose pose_;
   float tuckTarget_ = 0.0f;
+  // Every insect's animator advances every frame: the WalkSpeed slot and the stride's easing for
+  // the last frame time are kept rather than looked up and worked out again each time. Parameters
+  // are never removed, so a slot, once found, stays.
+  int walkSpeedSlot_ = -1;
+  float easeDt_ = std::numeric_limits<float>::quiet_NaN();
+  float ease_ = 0.0f;
 };
 
 }  // namespace platform
