@@ -86,14 +86,14 @@ bool NavMeshAgent::Warp(glm::vec3 position) {
 }
 
 glm::vec3 NavMeshAgent::velocity() const {
-  if (crowdIndex_ < 0) return glm::vec3(0.0f);
-  const float* v = NavigationWorld::Of(gameObject().scene()).crowd_->getAgent(crowdIndex_)->vel;
+  if (crowdIndex_ < 0 || !world_) return glm::vec3(0.0f);
+  const float* v = world_->crowd_->getAgent(crowdIndex_)->vel;
   return {v[0], v[1], v[2]};
 }
 
 glm::vec3 NavMeshAgent::desiredVelocity() const {
-  if (crowdIndex_ < 0) return glm::vec3(0.0f);
-  const float* v = NavigationWorld::Of(gameObject().scene()).crowd_->getAgent(crowdIndex_)->dvel;
+  if (crowdIndex_ < 0 || !world_) return glm::vec3(0.0f);
+  const float* v = world_->crowd_->getAgent(crowdIndex_)->dvel;
   return {v[0], v[1], v[2]};
 }
 

@@ -24,6 +24,8 @@
 
 namespace platform {
 
+class NavigationWorld;
+
 class NavMeshAgent : public Component {
   SINKHOLE_COMPONENT(NavMeshAgent)
  public:
@@ -100,6 +102,9 @@ class NavMeshAgent : public Component {
   bool updateRotation_ = true;
 
   // Run-time state, kept by the navigation world.
+  // The world that holds the agent while it is enabled: the insects read their velocity every
+  // frame, and the scene's lookup of its navigation is a search through its systems each time.
+  NavigationWorld* world_ = nullptr;
   int crowdIndex_ = -1;  // slot in the crowd; -1 when off the mesh
   int worldSlot_ = -1;   // index in the world's list of enabled agents
   bool stopped_ = false;

@@ -99,6 +99,7 @@ NavigationWorld::~NavigationWorld() {
   for (NavMeshAgent* a : agents_) {
     a->worldSlot_ = -1;
     a->crowdIndex_ = -1;
+    a->world_ = nullptr;
   }
   agents_.clear();
   crowd_.reset();
@@ -297,6 +298,7 @@ void NavigationWorld::SetCrowdSettings(const CrowdSettings& settings) {
 void NavigationWorld::Register(NavMeshAgent& agent) {
   if (agent.worldSlot_ >= 0) return;
   agent.worldSlot_ = int(agents_.size());
+  agent.world_ = this;
   agents_.push_back(&agent);
   agent.stopped_ = false;
   agent.hasPath_ = false;
@@ -311,6 +313,7 @@ void NavigationWorld::Unregister(NavMeshAgent& agent) {
   agents_[slot]->worldSlot_ = int(slot);
   agents_.pop_back();
   agent.worldSlot_ = -1;
+  agent.world_ = nullptr;
   agent.hasPath_ = false;
 }
 
