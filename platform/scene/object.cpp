@@ -7,24 +7,12 @@
 #include "platform/scene/weak.h"
 
 namespace platform {
-namespace {
 
-using Registry = SlotPool<Object*>;
-
-// Never freed: objects held by other statics (the scene manager's scenes) may be destroyed at
-// exit after a function-local registry would already be gone.
-Registry& TheRegistry() {
-  static Registry* registry = new Registry;
-  return *registry;
-}
-
-ObjectId Register(Object* object) {
+ObjectId Object::Register(Object* object) {
   const ObjectId id = TheRegistry().Acquire();
   TheRegistry()[id.index] = object;
   return id;
 }
-
-}  // namespace
 
 Object::Object() : id_(Register(this)) {}
 
@@ -32,11 +20,6 @@ Object::Object(const Object&) : id_(Register(this)) {}
 
 Object::~Object() {
   TheRegistry().Release(id_);
-}
-
-Object* Object::Find(ObjectId id) {
-  Object* const* object = TheRegistry().Get(id);
-  return object ? *object : nullptr;
 }
 
 size_t Object::LiveCount() {

@@ -28,11 +28,24 @@ class Object {
 
   ObjectId id() const { return id_; }
 
-  // The live object behind an id, or null once it was destroyed.
-  static Object* Find(ObjectId id);
+  // The live object behind an id, or null once it was destroyed. Inline: every weak handle
+  // reads through it, thousands of times a frame.
+  static Object* Find(ObjectId id) {
+    Object* const* object = TheRegistry().Get(id);
+    return object ? *object : nullptr;
+  }
   static size_t LiveCount();
 
  private:
+  using Registry = SlotPool<Object*>;
+  // Never freed: objects held by other statics (the scene manager's scenes) may be destroyed at
+  // exit after a function-local registry would already be gone.
+  static Registry& TheRegistry() {
+    static Registry* registry = new Registry;
+    return *registry;
+  }
+  static ObjectId Register(Object* object);
+
   ObjectId id_;
 };
 
