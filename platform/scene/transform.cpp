@@ -87,6 +87,14 @@ const glm::mat4& Transform::localToWorldMatrix() const {
   return world_;
 }
 
+glm::mat4 Transform::worldToLocalMatrix() const {
+  if (inverseDirty_) {
+    worldInverse_ = glm::inverse(localToWorldMatrix());
+    inverseDirty_ = false;
+  }
+  return worldInverse_;
+}
+
 glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
 
 glm::quat Transform::rotation() const {
@@ -229,6 +237,7 @@ void Transform::Invalidate() {
   // Always walk the whole subtree: a descendant may have had its changed flag cleared while an
   // ancestor's was still set.
   worldDirty_ = true;
+  inverseDirty_ = true;
   hasChanged_ = true;
   ++worldVersion_;
   for (Transform* c : children_) c->Invalidate();

@@ -53,7 +53,7 @@ class Transform : public Object {
   glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
 
   const glm::mat4& localToWorldMatrix() const;
-  glm::mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+  glm::mat4 worldToLocalMatrix() const;
   glm::vec3 TransformPoint(glm::vec3 local) const;
   glm::vec3 InverseTransformPoint(glm::vec3 world) const;
   glm::vec3 TransformDirection(glm::vec3 local) const { return rotation() * local; }
@@ -109,7 +109,11 @@ class Transform : public Object {
   glm::vec3 localScale_{1.0f};
   mutable glm::mat4 world_{1.0f};
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  // The inverse of world_, kept until the next change: every world-space write to a child (the
+  // navigation moves each insect under its container) goes through it.
+  mutable glm::mat4 worldInverse_{1.0f};
   mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;
   bool hasChanged_ = true;
   uint64_t worldVersion_ = 1;
   static inline uint64_t structureVersion_ = 1;
