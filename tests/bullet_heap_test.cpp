@@ -42,6 +42,26 @@ TEST(BulletHeap, FreedBlocksComeBackForTheirSizeAndEveryBlockIsWholeAndAligned) 
   BulletHeap::Free(nullptr);
 }
 
+// Room made at a load: the blocks kept free serve the allocations that follow, and asking again
+// while they are free (a level loaded after the last one went) makes none.
+TEST(BulletHeap, BlocksKeptFreeServeTheNextAllocationsAndAreNotMadeTwice) {
+  if (!BulletHeap::installed()) GTEST_SKIP() << "Bullet keeps malloc under a sanitizer";
+  constexpr size_t kSize = 88;  // a class no other test here uses
+  BulletHeap::KeepFree(kSize, 6);
+  const size_t made = BulletHeap::blocksMade();
+  BulletHeap::KeepFree(kSize, 6);
+  EXPECT_EQ(BulletHeap::blocksMade(), made);
+  std::vector<void*> taken;
+  for (int i = 0; i < 6; ++i) taken.push_back(BulletHeap::Allocate(kSize));
+  EXPECT_EQ(BulletHeap::blocksMade(), made);
+  // Six taken, none free: keeping two free makes two.
+  BulletHeap::KeepFree(kSize, 2);
+  EXPECT_EQ(BulletHeap::blocksMade(), made + 2);
+  for (void* p : taken) BulletHeap::Free(p);
+  BulletHeap::KeepFree(kSize, 8);
+  EXPECT_EQ(BulletHeap::blocksMade(), made + 2);
+}
+
 TEST(BulletHeap, BulletAllocatesFromItOutsideSanitizers) {
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   EXPECT_FALSE(BulletHeap::installed());

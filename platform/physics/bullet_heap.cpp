@@ -42,6 +42,7 @@ size_t ClassSize(size_t cls) {
 struct Heap {
   std::mutex mutex;
   std::array<FreeBlock*, kClasses> free{};
+  std::array<size_t, kClasses> freeCount{};
   size_t made = 0;
   bool installed = false;
 };
@@ -101,6 +102,7 @@ void* BulletHeap::Allocate(size_t size) {
     std::lock_guard<std::mutex> lock(heap.mutex);
     if (FreeBlock* block = heap.free[cls]) {
       heap.free[cls] = block->next;
+      --heap.freeCount[cls];
       return block;
     }
     ++heap.made;
@@ -123,6 +125,24 @@ void BulletHeap::Free(void* block) {
   auto* freed = static_cast<FreeBlock*>(block);
   freed->next = heap.free[header->sizeClass];
   heap.free[header->sizeClass] = freed;
+  ++heap.freeCount[header->sizeClass];
+}
+
+void BulletHeap::KeepFree(size_t size, size_t count) {
+  if (size > kLargeLimit || !installed()) return;
+  const size_t cls = ClassOf(size);
+  Heap& heap = TheHeap();
+  std::lock_guard<std::mutex> lock(heap.mutex);
+  while (heap.freeCount[cls] < count) {
+    auto* header = static_cast<Header*>(std::malloc(sizeof(Header) + ClassSize(cls)));
+    if (!header) return;
+    header->sizeClass = static_cast<uint32_t>(cls);
+    auto* block = reinterpret_cast<FreeBlock*>(header + 1);
+    block->next = heap.free[cls];
+    heap.free[cls] = block;
+    ++heap.freeCount[cls];
+    ++heap.made;
+  }
 }
 
 size_t BulletHeap::blocksMade() {

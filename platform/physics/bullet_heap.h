@@ -23,6 +23,11 @@ class BulletHeap {
   static void* Allocate(size_t size);
   static void Free(void* block);
 
+  // Makes blocks until at least `count` blocks of `size`'s class lie free, so that the next
+  // `count` allocations of that size take no malloc. Blocks already free count, so a world made
+  // again after one that went adds nothing.
+  static void KeepFree(size_t size, size_t count);
+
   // Blocks of the size classes taken from malloc so far (for tests).
   static size_t blocksMade();
 };
