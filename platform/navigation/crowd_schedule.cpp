@@ -42,6 +42,12 @@ void CrowdSchedule::Step(dtCrowd& crowd, const std::vector<NavMeshAgent*>& agent
     return;
   }
 
+  // Room for every agent in each list, taken once the crowd is full (at the load), so that the
+  // bands filling up differently from frame to frame never grow them in play.
+  if (parked_.capacity() < agents.size()) {
+    parked_.reserve(agents.size());
+    for (std::vector<NavMeshAgent*>& group : groups_) group.reserve(agents.size());
+  }
   for (std::vector<NavMeshAgent*>& group : groups_) group.clear();
   bool waiting = false;
   for (NavMeshAgent* a : agents) {

@@ -319,11 +319,25 @@ void Scene::RunStarts() {
   std::vector<Weak<Component>>& batch = startBatch_;
   batch.clear();
   batch.swap(pendingStart_);
-  std::stable_sort(batch.begin(), batch.end(), [](const auto& a, const auto& b) {
+  // Both keep the larger room, so the lists flipping between them never grow in play.
+  if (pendingStart_.capacity() < batch.capacity()) pendingStart_.reserve(batch.capacity());
+  const auto earlier = [](const Weak<Component>& a, const Weak<Component>& b) {
     Component* ca = a.Get();
     Component* cb = b.Get();
     return (ca ? ca->executionOrder_ : 0) < (cb ? cb->executionOrder_ : 0);
-  });
+  };
+  // The batches of play (a pooled object coming on) are a few components: sorted in place by
+  // insertion, which is stable and takes no buffer, unlike std::stable_sort.
+  constexpr size_t kSmallBatch = 64;
+  if (batch.size() > kSmallBatch) {
+    std::stable_sort(batch.begin(), batch.end(), earlier);
+  } else {
+    for (size_t i = 1; i < batch.size(); ++i) {
+      for (size_t j = i; j > 0 && earlier(batch[j], batch[j - 1]); --j) {
+        std::swap(batch[j], batch[j - 1]);
+      }
+    }
+  }
   for (auto& weak : batch) {
     Component* c = weak.Get();
     // A component that went dormant before its first frame is queued again when it goes live.
