@@ -109,6 +109,15 @@ PhysicsWorldImpl::PhysicsWorldImpl(const Scene& s) : scene(&s) {
   hits.reserve(room);
   graveyard.reserve(room);
   staleBoxes.Reserve(room);
+  // A drain hands its list's room to the set it empties, so both need it.
+  drainedBodies.reserve(room);
+  drainedColliders.reserve(room);
+  rebinds.reserve(room);
+  // The first nestings of removals inside reports.
+  for (int depth = 0; depth < 2; ++depth) {
+    exitLists.push_back(std::make_unique<std::vector<TriggerEvent>>());
+    exitLists.back()->reserve(16);
+  }
   dispatcher = std::make_unique<PhysicsDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();
