@@ -10,8 +10,8 @@ namespace {
 constexpr float kTwoPi = 6.28318530718f;
 constexpr std::string_view kWalkSpeed = "WalkSpeed";
 
-// fmod(phase, 2 pi) for a phase that moves on by less than a turn a frame, without the division:
-// below two turns the remainder is the phase less one turn, a subtraction that is exact there.
+// fmod(phase, 2 pi), without the division where a walk's phase always is: below two turns the
+// remainder is the phase less one turn, a subtraction that is exact there.
 float WrapPhase(float phase) {
   if (phase >= 0.0f && phase < kTwoPi) return phase;
   if (phase >= kTwoPi && phase < 2.0f * kTwoPi) return phase - kTwoPi;
@@ -27,8 +27,8 @@ int Animator::FindFloat(std::string_view name) const {
 }
 
 void Animator::SetFloat(std::string_view name, float value) {
-  if (walkSpeedSlot_ >= 0 && name == kWalkSpeed) {
-    floats_[static_cast<size_t>(walkSpeedSlot_)].second = value;
+  if (name == kWalkSpeed) {
+    walkSpeed_ = value;
     return;
   }
   if (int slot = FindFloat(name); slot >= 0) {
@@ -39,6 +39,7 @@ void Animator::SetFloat(std::string_view name, float value) {
 }
 
 float Animator::GetFloat(std::string_view name) const {
+  if (name == kWalkSpeed) return walkSpeed_;
   const int slot = FindFloat(name);
   return slot >= 0 ? floats_[static_cast<size_t>(slot)].second : 0.0f;
 }
@@ -75,10 +76,7 @@ void Animator::Advance(float dt) {
     if (ConsumeTrigger("Walk")) tuckTarget_ = 0.0f;
     if (ConsumeTrigger("Fall")) tuckTarget_ = 1.0f;
   }
-  if (walkSpeedSlot_ < 0) walkSpeedSlot_ = FindFloat(kWalkSpeed);
-  const float walkSpeed =
-      walkSpeedSlot_ >= 0 ? floats_[static_cast<size_t>(walkSpeedSlot_)].second : 0.0f;
-  float walk = std::clamp(walkSpeed, 0.0f, 2.0f);
+  float walk = std::clamp(walkSpeed_, 0.0f, 2.0f);
   // The stride eases towards the speed so starts and stops do not snap.
   if (dt != easeDt_) {
     easeDt_ = dt;

@@ -58,10 +58,10 @@ class Animator : public Component {
   std::vector<std::string> triggers_;
   LegPose pose_;
   float tuckTarget_ = 0.0f;
-  // Every insect's animator advances every frame: the WalkSpeed slot and the stride's easing for
-  // the last frame time are kept rather than looked up and worked out again each time. Parameters
-  // are never removed, so a slot, once found, stays.
-  int walkSpeedSlot_ = -1;
+  // Every insect's animator advances every frame: WalkSpeed, which the insect sets every frame,
+  // is held here rather than among the named parameters, and the stride's easing is kept for the
+  // last frame time rather than worked out again each time.
+  float walkSpeed_ = 0.0f;
   float easeDt_ = std::numeric_limits<float>::quiet_NaN();
   float ease_ = 0.0f;
 };
