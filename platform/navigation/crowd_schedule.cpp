@@ -46,9 +46,11 @@ void CrowdSchedule::Step(dtCrowd& crowd, const std::vector<NavMeshAgent*>& agent
   // bands filling up differently from frame to frame never grow them in play.
   if (parked_.capacity() < agents.size()) {
     parked_.reserve(agents.size());
+    placed_.reserve(agents.size());
     for (std::vector<NavMeshAgent*>& group : groups_) group.reserve(agents.size());
   }
   for (std::vector<NavMeshAgent*>& group : groups_) group.clear();
+  placed_.clear();
   bool waiting = false;
   for (NavMeshAgent* a : agents) {
     a->dueGroup_ = 0;
@@ -66,6 +68,7 @@ void CrowdSchedule::Step(dtCrowd& crowd, const std::vector<NavMeshAgent*>& agent
       a->owedFrames_ = owed;
       waiting = true;
     }
+    placed_.push_back({a->crowdIndex_, a->dueGroup_});
   }
 
   int groupCount = 0;
@@ -77,20 +80,20 @@ void CrowdSchedule::Step(dtCrowd& crowd, const std::vector<NavMeshAgent*>& agent
       seconds += recent_[(frame_ - back) % kMaxInterval];
     }
     const bool alone = groupCount == 1 && !waiting;
-    if (!alone) Park(crowd, agents, owed);
+    if (!alone) Park(crowd, owed);
     crowd.update(seconds, nullptr);
     if (!alone) Unpark(crowd);
     for (NavMeshAgent* a : groups_[owed]) moved.push_back({a, seconds});
   }
 }
 
-void CrowdSchedule::Park(dtCrowd& crowd, const std::vector<NavMeshAgent*>& agents, int group) {
-  for (const NavMeshAgent* a : agents) {
-    if (a->crowdIndex_ < 0 || a->dueGroup_ == group) continue;
-    dtCrowdAgent* ag = crowd.getEditableAgent(a->crowdIndex_);
+void CrowdSchedule::Park(dtCrowd& crowd, int group) {
+  for (const Placed& a : placed_) {
+    if (a.dueGroup == group) continue;
+    dtCrowdAgent* ag = crowd.getEditableAgent(a.crowdIndex);
     if (ag->state != DT_CROWDAGENT_STATE_WALKING) continue;
     ag->state = DT_CROWDAGENT_STATE_INVALID;
-    parked_.push_back(a->crowdIndex_);
+    parked_.push_back(a.crowdIndex);
   }
 }
 

@@ -47,8 +47,16 @@ class CrowdSchedule {
             std::vector<Moved>& moved);
 
  private:
-  void Park(dtCrowd& crowd, const std::vector<NavMeshAgent*>& agents, int group);
+  void Park(dtCrowd& crowd, int group);
   void Unpark(dtCrowd& crowd);
+
+  // The agents on the crowd this frame, in the agents' order, with the frames they owe when due
+  // (else 0): parking walks this for every group, where reading each agent's component again
+  // would visit as many scattered objects.
+  struct Placed {
+    int crowdIndex;
+    int dueGroup;
+  };
 
   bool focused_ = false;
   NavUpdateFocus focus_;
@@ -56,6 +64,7 @@ class CrowdSchedule {
   float recent_[kMaxInterval] = {};  // the last frames' times, by frame % kMaxInterval
   // Due agents by the frames they owe (index 1..kMaxInterval).
   std::vector<NavMeshAgent*> groups_[kMaxInterval + 1];
+  std::vector<Placed> placed_;
   std::vector<int> parked_;  // crowd slots parked for the update under way
 };
 
