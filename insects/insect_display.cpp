@@ -154,7 +154,10 @@ void ReturnFromBelowWorld(InsectDisplay& insect) {
 }  // namespace
 
 void InsectDisplay::Update() {
-  if (transform().position().y < kBelowWorld) {
+  // Every insect asks every frame; a root's world position is its local one, without the matrix.
+  const Transform& t = transform();
+  const float height = t.parent() ? t.position().y : t.localPosition().y;
+  if (height < kBelowWorld) {
     // A snake segment sunk into the hole is held by it, not lost. Looked up only down here:
     // every insect runs this every frame, and almost none is ever this low.
     const SnakePoint* segment = GetComponent<SnakePoint>();
@@ -163,17 +166,16 @@ void InsectDisplay::Update() {
   // Out of sight an insect only walks: sparing its contacts is most of what a crowd far off
   // costs. The navigation's near band reaches past the view, so the body is back in the
   // simulation well before the insect can be seen, and before it can reach the hole.
-  if (Rigidbody* body = rigidbody.Get()) body->SetSimulated(!RestsOutOfSight());
-  Animator* a = animator.Get();
   NavMeshAgent* agent = _agent.Get();
+  if (Rigidbody* body = rigidbody.Get()) body->SetSimulated(!RestsOutOfSight(agent));
+  Animator* a = animator.Get();
   if (!a || !agent) return;
   const float speed = agent->speed();
   a->SetFloat("WalkSpeed", speed > 0.0f ? glm::length(agent->velocity()) / speed : 0.0f);
 }
 
-bool InsectDisplay::RestsOutOfSight() const {
+bool InsectDisplay::RestsOutOfSight(const NavMeshAgent* agent) const {
   if (_isFalled || isPicked || _walksToEnd) return false;
-  const NavMeshAgent* agent = _agent.Get();
   return agent && agent->enabled() && agent->isOnNavMesh() && agent->updateInterval() > 1;
 }
 

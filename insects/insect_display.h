@@ -102,7 +102,7 @@ class InsectDisplay : public platform::Component {
   void ChooseColliders();
   // An insect of phase one, on its agent, that the navigation moves in a coarse band (out of the
   // camera's sight): its body may leave the physics simulation until it comes near.
-  bool RestsOutOfSight() const;
+  bool RestsOutOfSight(const platform::NavMeshAgent* agent) const;
 
   bool _isShaked = false;
   bool _isFalled = false;

@@ -75,8 +75,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
   SettingsChanged(true);
 }
 
-void Rigidbody::SetSimulated(bool simulated) {
-  if (simulated == simulated_) return;
+void Rigidbody::SimulationSwitched(bool simulated) {
   simulated_ = simulated;
   if (auto live = PhysicsWorldImpl::LiveOf(*this)) live.world->SimulationChanged(*live.binding);
 }

@@ -65,7 +65,10 @@ class Rigidbody : public Component {
   bool isKinematic() const { return isKinematic_; }
   void SetKinematic(bool kinematic);
   bool simulated() const { return simulated_; }
-  void SetSimulated(bool simulated);
+  // Inline, as walkers ask every frame and the answer rarely changes.
+  void SetSimulated(bool simulated) {
+    if (simulated != simulated_) SimulationSwitched(simulated);
+  }
   // Linear and angular drag per second: each step keeps 1 / (1 + drag * step) of the velocity.
   float drag() const { return drag_; }
   void SetDrag(float drag);
@@ -99,6 +102,7 @@ class Rigidbody : public Component {
 
   // The Bullet body while it is built, else null.
   btRigidBody* LiveBody() const;
+  void SimulationSwitched(bool simulated);
   // Tells the world a setting changed; `rebuild` when the body must be built again.
   void SettingsChanged(bool rebuild);
 
