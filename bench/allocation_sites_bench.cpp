@@ -9,8 +9,9 @@
 // Symbols come from addr2line, so build with debug information (RelWithDebInfo) to read lines.
 // Counters: allocs (every allocation of the timed frames) and sites (distinct call chains).
 //
-// It replaces the malloc family itself, like bench/support/allocation_counter.h, which it does
-// not include. Under a sanitizer the sanitizer owns malloc and nothing is recorded.
+// It counts through bench/support/allocation_counter.h, which stands in for the malloc family,
+// and records a call stack at each allocation it counts. Under a sanitizer the sanitizer owns
+// malloc and nothing is recorded.
 
 #include <benchmark/benchmark.h>
 #include <dlfcn.h>
@@ -31,6 +32,7 @@
 #include "app/autoplay_bot.h"
 #include "app/balance_content.h"
 #include "app/game_session.h"
+#include "bench/support/allocation_counter.h"
 #include "game_flow/level_display.h"
 #include "platform/rendering/drawn_frames.h"
 #include "platform/ui.h"
@@ -51,26 +53,17 @@ struct Trace {
 Trace* g_traces = nullptr;  // made before the first recorded frame, from the C library's heap
 std::atomic<size_t> g_traced{0};
 std::atomic<long> g_untraced{0};
-std::atomic<bool> g_recording{false};
 long g_frame = 0;
 thread_local bool t_inside = false;
 
 }  // namespace
 
-#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
-
-extern "C" {
-void* __libc_malloc(size_t size);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* p, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
-void __libc_free(void* p);
-}
-
 namespace {
-// t_inside keeps the unwinder's own allocations, if any, out of the record.
+// Each allocation the counter sees while a frame plays (bench/support/allocation_counter.h, which
+// stands in for the malloc family); t_inside keeps the unwinder's own allocations, if any, out of
+// the record.
 [[gnu::noinline]] void Record() {
-  if (!g_recording.load(std::memory_order_relaxed) || t_inside) return;
+  if (t_inside) return;
   t_inside = true;
   const size_t at = g_traced.fetch_add(1, std::memory_order_relaxed);
   if (at < kMaxTraces) {
@@ -84,42 +77,6 @@ namespace {
   t_inside = false;
 }
 }  // namespace
-
-extern "C" {
-void* malloc(size_t size) {
-  Record();
-  return __libc_malloc(size);
-}
-void* calloc(size_t count, size_t size) {
-  Record();
-  return __libc_calloc(count, size);
-}
-void* realloc(void* p, size_t size) {
-  if (size) Record();
-  return __libc_realloc(p, size);
-}
-void* memalign(size_t alignment, size_t size) {
-  Record();
-  return __libc_memalign(alignment, size);
-}
-void* aligned_alloc(size_t alignment, size_t size) {
-  Record();
-  return __libc_memalign(alignment, size);
-}
-int posix_memalign(void** out, size_t alignment, size_t size) {
-  Record();
-  if (alignment < sizeof(void*) || (alignment & (alignment - 1))) return 22;  // EINVAL
-  void* p = __libc_memalign(alignment, size);
-  if (!p) return 12;  // ENOMEM
-  *out = p;
-  return 0;
-}
-void free(void* p) {
-  __libc_free(p);
-}
-}
-
-#endif
 
 namespace {
 
@@ -232,9 +189,9 @@ std::string Play(int levelNumber, long maxFrames, std::vector<char>& pickups, st
   for (long frame = 0; frame < maxFrames && bot.stage() == app::AutoplayBot::Stage::Playing;
        ++frame) {
     g_frame = frame;
-    g_recording = true;
+    g_counting = true;
     session->Frame(kFrame);
-    g_recording = false;
+    g_counting = false;
     display = game::LevelDisplay::instance.Get();
     const int now = display ? display->collectedCountSoFar() : collected;
     pickups.push_back(now != collected);
@@ -250,6 +207,7 @@ void BM_AllocationSites(benchmark::State& state) {
     // The first backtrace loads the unwinder, which allocates: done here, outside the frames.
     void* prime[4];
     backtrace(prime, 4);
+    g_onCounted = Record;
   }
   for (auto _ : state) {
     g_traced = 0;

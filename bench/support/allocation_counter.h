@@ -17,6 +17,9 @@
 // Allocations made while g_counting is set.
 inline std::atomic<long> g_allocations{0};
 inline std::atomic<bool> g_counting{false};
+// Called at each counted allocation when set, for a tool that wants more than the count (where
+// each one comes from).
+inline void (*g_onCounted)() = nullptr;
 
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 
@@ -32,6 +35,7 @@ namespace allocation_counter {
 // Where a counted allocation is made: a debugger's breakpoint here shows who allocates.
 [[gnu::noinline]] inline void Counted() {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_onCounted) g_onCounted();
   asm volatile("");
 }
 inline void Count() {
