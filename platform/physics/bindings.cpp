@@ -82,6 +82,7 @@ void PhysicsWorldImpl::RemoveRigidbody(Rigidbody& rb) {
   for (ColliderBinding* f : followers) Requeue(*f);
   if (b->object) Bury(std::move(b->object));
   bodies.Remove(*b);
+  inBullet.Remove(*b);
   dirtyBodies.Remove(*b);
   staleBoxes.Remove(*b);
   bodyPool.Release(rb.binding_);
@@ -193,6 +194,7 @@ void PhysicsWorldImpl::TakeOut(BodyBinding& b) {
   // the next step and report the exits then.
   world->removeRigidBody(b.body);
   b.object->inWorld = false;
+  inBullet.Remove(b);
   staleBoxes.Remove(b);
   for (ColliderBinding* f : b.followers) {
     WorldObject& wo = *f->standalone;
@@ -214,6 +216,7 @@ void PhysicsWorldImpl::PutBack(BodyBinding& b) {
   if (!b.rigidbody->useGravity()) body.setGravity(btVector3(0, 0, 0));
   if (!b.kinematic) body.activate(true);
   b.object->inWorld = true;
+  inBullet.Add(b);
   for (ColliderBinding* f : b.followers) {
     WorldObject& wo = *f->standalone;
     if (wo.inWorld) continue;

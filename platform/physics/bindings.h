@@ -97,6 +97,7 @@ struct BodyBinding {
   int listIndex = -1;      // in the world's set of bodies
   int dirtyIndex = -1;     // in the world's set of bodies to rebuild
   int staleIndex = -1;     // in the world's set of bodies a query moved without their boxes
+  int inBulletIndex = -1;  // in the world's set of bodies in Bullet's world
   uint64_t seenVersion = 0;
   // The body's lossy scale when its children's links were taken. Only kept while every ancestor
   // of the body scales uniformly: a non-uniform one would shear the frame of a turning body.
@@ -107,5 +108,6 @@ struct BodyBinding {
 using BodySet = IndexSet<BodyBinding, &BodyBinding::listIndex>;
 using DirtyBodySet = IndexSet<BodyBinding, &BodyBinding::dirtyIndex>;
 using StaleBodySet = IndexSet<BodyBinding, &BodyBinding::staleIndex>;
+using InBulletBodySet = IndexSet<BodyBinding, &BodyBinding::inBulletIndex>;
 
 }  // namespace platform

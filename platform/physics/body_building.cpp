@@ -107,6 +107,7 @@ void PhysicsWorldImpl::Rebuild(BodyBinding& b) {
   if (b.object->inWorld) {
     world->removeRigidBody(b.body);
     b.object->inWorld = false;
+    inBullet.Remove(b);
   }
   const btTransform pose = BodyPose(*b.transform);
   uint8_t role = AssembleShape(b, pose);
@@ -123,6 +124,7 @@ void PhysicsWorldImpl::Rebuild(BodyBinding& b) {
     // addRigidBody hands world gravity to every dynamic body without the opt-out flag.
     if (!b.rigidbody->useGravity()) b.body->setGravity(btVector3(0, 0, 0));
     b.object->inWorld = true;
+    inBullet.Add(b);
   }
   b.dirty = false;
   b.massDirty = false;

@@ -110,8 +110,8 @@ void PhysicsWorldImpl::Sync(bool forQuery) {
 
 void PhysicsWorldImpl::SyncPoses(bool forQuery) {
   // Bodies out of the simulation (and the triggers riding on them) wait until they are back.
-  for (BodyBinding* b : bodies) {
-    if (!b->dirty && b->object->inWorld) SyncBody(*b, forQuery);
+  for (BodyBinding* b : inBullet) {
+    if (!b->dirty) SyncBody(*b, forQuery);
   }
   for (ColliderBinding* c : standalones) {
     if (c->standalone->inWorld) SyncStandalone(*c);

@@ -109,6 +109,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(const Scene& s) : scene(&s) {
   hits.reserve(room);
   graveyard.reserve(room);
   staleBoxes.Reserve(room);
+  inBullet.Reserve(room);
   // A drain hands its list's room to the set it empties, so both need it.
   drainedBodies.reserve(room);
   drainedColliders.reserve(room);
@@ -175,8 +176,8 @@ void PhysicsWorldImpl::Step(double dt) {
 }
 
 void PhysicsWorldImpl::WriteBack() {
-  for (BodyBinding* b : bodies) {
-    if (b->dirty || b->kinematic || !b->object->inWorld) continue;
+  for (BodyBinding* b : inBullet) {
+    if (b->dirty || b->kinematic) continue;
     btRigidBody& body = *b->body;
     if (!body.isActive()) continue;
     const btTransform& pose = body.getWorldTransform();

@@ -84,7 +84,10 @@ struct PhysicsWorldImpl {
   // The bindings; a deque, since records point at each other and at themselves from Bullet.
   SlotPool<ColliderBinding, std::deque> colliderPool;
   SlotPool<BodyBinding, std::deque> bodyPool;
-  BodySet bodies;            // every live body, in the order SyncPoses and WriteBack walk them
+  BodySet bodies;  // every live body
+  // The bodies Bullet's world holds, in the order SyncPoses and WriteBack walk them: those out
+  // of the simulation (most of a large crowd) cost those walks nothing.
+  InBulletBodySet inBullet;
   ColliderSet pending;       // colliders to realize at the next step or query
   ColliderSet standalones;   // realized colliders with an object of their own
   TriggerSet triggers;       // the standalones that are ghosts
