@@ -154,10 +154,7 @@ void ReturnFromBelowWorld(InsectDisplay& insect) {
 }  // namespace
 
 void InsectDisplay::Update() {
-  // Every insect asks every frame; a root's world position is its local one, without the matrix.
-  const Transform& t = transform();
-  const float height = t.parent() ? t.position().y : t.localPosition().y;
-  if (height < kBelowWorld) {
+  if (transform().position().y < kBelowWorld) {
     // A snake segment sunk into the hole is held by it, not lost. Looked up only down here:
     // every insect runs this every frame, and almost none is ever this low.
     const SnakePoint* segment = GetComponent<SnakePoint>();

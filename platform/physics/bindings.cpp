@@ -30,12 +30,8 @@ void PhysicsWorldImpl::RemoveCollider(Collider& collider, bool callbacks) {
   ColliderBinding* c = Find(collider);
   if (!c) return;
   // Reports may remove colliders in turn: each nesting has a list of its own.
-  const size_t depth = static_cast<size_t>(removalDepth);
-  while (exitLists.size() <= depth) {
-    exitLists.push_back(std::make_unique<std::vector<TriggerEvent>>());
-    exitLists.back()->reserve(16);
-  }
-  std::vector<TriggerEvent>& exits = *exitLists[depth];
+  std::vector<TriggerEvent>& exits =
+      ScratchAt(exitLists, static_cast<size_t>(removalDepth), kExitRoom);
   TakePairsOf(*c, callbacks ? &exits : nullptr);
   Detach(*c);
   colliderPool.Release(collider.binding_);
@@ -192,16 +188,9 @@ void PhysicsWorldImpl::SimulationChanged(BodyBinding& b) {
 void PhysicsWorldImpl::TakeOut(BodyBinding& b) {
   // Leaving the world drops its pairs and their contacts; the triggers it was in find it gone at
   // the next step and report the exits then.
-  world->removeRigidBody(b.body);
-  b.object->inWorld = false;
-  inBullet.Remove(b);
+  LeaveBullet(b);
   staleBoxes.Remove(b);
-  for (ColliderBinding* f : b.followers) {
-    WorldObject& wo = *f->standalone;
-    if (!wo.inWorld) continue;
-    world->removeCollisionObject(wo.object.get());
-    wo.inWorld = false;
-  }
+  RidersFollow(b);
 }
 
 void PhysicsWorldImpl::PutBack(BodyBinding& b) {
@@ -212,19 +201,9 @@ void PhysicsWorldImpl::PutBack(BodyBinding& b) {
   const btTransform pose = BodyPose(*b.transform);
   body.setWorldTransform(pose);
   body.setInterpolationWorldTransform(pose);
-  world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-  if (!b.rigidbody->useGravity()) body.setGravity(btVector3(0, 0, 0));
+  EnterBullet(b);
   if (!b.kinematic) body.activate(true);
-  b.object->inWorld = true;
-  inBullet.Add(b);
-  for (ColliderBinding* f : b.followers) {
-    WorldObject& wo = *f->standalone;
-    if (wo.inWorld) continue;
-    wo.object->setWorldTransform(ColliderPose(*f->collider));
-    world->addCollisionObject(wo.object.get(), btBroadphaseProxy::DefaultFilter,
-                              btBroadphaseProxy::AllFilter);
-    wo.inWorld = true;
-  }
+  RidersFollow(b);
 }
 
 }  // namespace platform

@@ -104,11 +104,7 @@ void PhysicsWorldImpl::RealizeStandalone(ColliderBinding& c, BodyBinding* body) 
 void PhysicsWorldImpl::Rebuild(BodyBinding& b) {
   const bool first = !b.object;
   if (first) CreateBody(b);
-  if (b.object->inWorld) {
-    world->removeRigidBody(b.body);
-    b.object->inWorld = false;
-    inBullet.Remove(b);
-  }
+  if (b.object->inWorld) LeaveBullet(b);
   const btTransform pose = BodyPose(*b.transform);
   uint8_t role = AssembleShape(b, pose);
   role |= ApplyKind(b);
@@ -119,15 +115,41 @@ void PhysicsWorldImpl::Rebuild(BodyBinding& b) {
   PlaceBody(b, pose, first, wasKinematic);
 
   staleBoxes.Remove(b);  // added with a box where it is, or not added at all
-  if (b.rigidbody->simulated()) {
-    world->addRigidBody(b.body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
-    // addRigidBody hands world gravity to every dynamic body without the opt-out flag.
-    if (!b.rigidbody->useGravity()) b.body->setGravity(btVector3(0, 0, 0));
-    b.object->inWorld = true;
-    inBullet.Add(b);
-  }
+  if (b.rigidbody->simulated()) EnterBullet(b);
+  // Its switch may have changed while it waited for this build.
+  RidersFollow(b);
   b.dirty = false;
   b.massDirty = false;
+}
+
+void PhysicsWorldImpl::EnterBullet(BodyBinding& b) {
+  world->addRigidBody(b.body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+  // addRigidBody hands world gravity to every dynamic body without the opt-out flag.
+  if (!b.rigidbody->useGravity()) b.body->setGravity(btVector3(0, 0, 0));
+  b.object->inWorld = true;
+  inBullet.Add(b);
+}
+
+void PhysicsWorldImpl::LeaveBullet(BodyBinding& b) {
+  world->removeRigidBody(b.body);
+  b.object->inWorld = false;
+  inBullet.Remove(b);
+}
+
+void PhysicsWorldImpl::RidersFollow(BodyBinding& b) {
+  const bool in = b.object->inWorld;
+  for (ColliderBinding* f : b.followers) {
+    WorldObject& wo = *f->standalone;
+    if (wo.inWorld == in) continue;
+    if (in) {
+      wo.object->setWorldTransform(ColliderPose(*f->collider));
+      world->addCollisionObject(wo.object.get(), btBroadphaseProxy::DefaultFilter,
+                                btBroadphaseProxy::AllFilter);
+    } else {
+      world->removeCollisionObject(wo.object.get());
+    }
+    wo.inWorld = in;
+  }
 }
 
 void PhysicsWorldImpl::CreateBody(BodyBinding& b) {

@@ -23,8 +23,7 @@
 namespace platform {
 namespace {
 
-// Room the scratch lists of reports start with, so that they do not grow in play.
-constexpr size_t kScratchRoom = 32;
+constexpr size_t kReceiverRoom = 32;
 
 }  // namespace
 
@@ -144,12 +143,9 @@ void PhysicsWorldImpl::Deliver(const std::vector<TriggerEvent>& list) {
 
 void PhysicsWorldImpl::DeliverTo(GameObject& receiver, Collider& other, Report report) {
   if (!receiver.activeInHierarchy() || receiver.destroyed()) return;
-  const size_t depth = static_cast<size_t>(deliveryDepth);
-  while (receivers.size() <= depth) {
-    receivers.push_back(std::make_unique<std::vector<Component*>>());
-    receivers.back()->reserve(kScratchRoom);  // more components than any object carries
-  }
-  std::vector<Component*>& list = *receivers[depth];
+  // Room for more components than any object carries.
+  std::vector<Component*>& list =
+      ScratchAt(receivers, static_cast<size_t>(deliveryDepth), kReceiverRoom);
   list.clear();
   receiver.GetComponents<Component>(list);
   for (Component* c : list) {

@@ -114,11 +114,7 @@ PhysicsWorldImpl::PhysicsWorldImpl(const Scene& s) : scene(&s) {
   drainedBodies.reserve(room);
   drainedColliders.reserve(room);
   rebinds.reserve(room);
-  // The first nestings of removals inside reports.
-  for (int depth = 0; depth < 2; ++depth) {
-    exitLists.push_back(std::make_unique<std::vector<TriggerEvent>>());
-    exitLists.back()->reserve(16);
-  }
+  ScratchAt(exitLists, 1, kExitRoom);  // the first two nestings of removals inside reports
   dispatcher = std::make_unique<PhysicsDispatcher>(configuration.get());
   broadphase = std::make_unique<btDbvtBroadphase>();
   solver = std::make_unique<btSequentialImpulseConstraintSolver>();

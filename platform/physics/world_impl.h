@@ -129,9 +129,11 @@ struct PhysicsWorldImpl {
   std::vector<TriggerPair> found;
   std::vector<TriggerEvent> events;
   std::vector<std::unique_ptr<std::vector<Component*>>> receivers;  // scratch per nesting depth
-  // The exits of colliders going while live, one list per nesting of removals inside reports.
+  // The exits of colliders going while live, one list per nesting of removals inside reports
+  // (ScratchAt).
   std::vector<std::unique_ptr<std::vector<TriggerEvent>>> exitLists;
   int removalDepth = 0;
+  static constexpr size_t kExitRoom = 16;
   int deliveryDepth = 0;
   btManifoldArray manifolds;
   std::vector<btCollisionObject*> candidates;
@@ -155,6 +157,11 @@ struct PhysicsWorldImpl {
   void SimulationChanged(BodyBinding& b);
   void TakeOut(BodyBinding& b);
   void PutBack(BodyBinding& b);
+  // The body into Bullet's world (its gravity as set) or out of it, kept in `inBullet`.
+  void EnterBullet(BodyBinding& b);
+  void LeaveBullet(BodyBinding& b);
+  // The triggers riding on the body into the world or out of it with the body.
+  void RidersFollow(BodyBinding& b);
   size_t liveCount() const { return colliderPool.liveCount() + bodyPool.liveCount(); }
   void Detach(ColliderBinding& c);
 
@@ -220,6 +227,17 @@ struct PhysicsWorldImpl {
 };
 
 // Helpers shared by the physics .cpp files.
+// The scratch list of nesting depth `depth` (reports run game code that may report again), made
+// with room for `room` entries the first time that depth is reached.
+template <class T>
+std::vector<T>& ScratchAt(std::vector<std::unique_ptr<std::vector<T>>>& lists, size_t depth,
+                          size_t room) {
+  while (lists.size() <= depth) {
+    lists.push_back(std::make_unique<std::vector<T>>());
+    lists.back()->reserve(room);
+  }
+  return *lists[depth];
+}
 inline WorldObject* Info(const btCollisionObject* o) {
   return o ? static_cast<WorldObject*>(o->getUserPointer()) : nullptr;
 }
