@@ -44,9 +44,8 @@ TEST(TransformTest, EulerRoundTripsIntoZeroTo360) {
     glm::vec3 in, out;
   };
   const Case cases[] = {
-      {{0, 0, 0}, {0, 0, 0}},          {{10, 20, 30}, {10, 20, 30}},
-      {{-10, 0, 0}, {350, 0, 0}},      {{0, -90, 0}, {0, 270, 0}},
-      {{70, -41, 0}, {70, 319, 0}},    {{0, 0, 725}, {0, 0, 5}},
+      {{0, 0, 0}, {0, 0, 0}},         {{10, 20, 30}, {10, 20, 30}}, {{-10, 0, 0}, {350, 0, 0}},
+      {{0, -90, 0}, {0, 270, 0}},     {{70, -41, 0}, {70, 319, 0}}, {{0, 0, 725}, {0, 0, 5}},
       {{45, 180, 90}, {45, 180, 90}},
   };
   for (const Case& c : cases) {
@@ -121,6 +120,46 @@ TEST(TransformTest, ChangedFlagFollowsOwnAndAncestorChanges) {
   child.transform().SetHasChanged(false);
   child.transform().SetLocalPosition({1, 0, 0});
   EXPECT_TRUE(child.transform().hasChanged());
+}
+
+// A write counts on the written transform alone and reads add up the chain, so the version and
+// the cached matrices must still follow an ancestor's move, a new parent with fewer writes behind
+// it than the old one, and a parent taken away.
+TEST(TransformTest, WorldVersionAndPoseFollowEveryChangeAlongTheChain) {
+  Scene s("t");
+  GameObject& busy = s.CreateGameObject("busy");
+  GameObject& fresh = s.CreateGameObject("fresh");
+  GameObject& child = s.CreateGameObject("child", &busy.transform());
+  GameObject& leaf = s.CreateGameObject("leaf", &child.transform());
+  leaf.transform().SetLocalPosition({0, 0, 1});
+  for (int i = 0; i < 50; ++i) busy.transform().SetLocalPosition({float(i), 0, 0});
+  ExpectVec(leaf.transform().position(), {49, 0, 1});
+
+  Transform& t = leaf.transform();
+  uint64_t seen = t.worldVersion();
+  fresh.transform().SetLocalPosition({0, 5, 0});
+  EXPECT_EQ(t.worldVersion(), seen) << "a stranger's move is not this one's";
+
+  // Under a parent with far fewer writes behind it: the version still grows, by one.
+  child.transform().SetParent(&fresh.transform(), false);
+  EXPECT_EQ(t.worldVersion(), seen + 1);
+  ExpectVec(t.position(), {0, 5, 1});
+  ExpectVec(t.InverseTransformPoint({0, 5, 1}), {0, 0, 0});
+  seen = t.worldVersion();
+
+  fresh.transform().SetLocalPosition({2, 5, 0});
+  EXPECT_EQ(t.worldVersion(), seen + 1);
+  ExpectVec(t.position(), {2, 5, 1});
+  ExpectVec(t.InverseTransformPoint({2, 5, 1}), {0, 0, 0});
+  seen = t.worldVersion();
+
+  // Taken off its parent, keeping its world pose.
+  child.transform().SetParent(nullptr);
+  EXPECT_GT(t.worldVersion(), seen);
+  ExpectVec(t.position(), {2, 5, 1});
+  busy.transform().SetLocalPosition({9, 9, 9});
+  fresh.transform().SetLocalPosition({9, 9, 9});
+  ExpectVec(t.position(), {2, 5, 1});
 }
 
 TEST(TransformTest, LookAtPointsForwardAtTheTarget) {

@@ -52,57 +52,70 @@ glm::vec3 Transform::QuatToEuler(glm::quat q) {
   return {Wrap360(deg.x), Wrap360(deg.y), Wrap360(deg.z)};
 }
 
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
+glm::vec3 Transform::localEulerAngles() const {
+  return QuatToEuler(localRotation_);
+}
 
 void Transform::SetLocalPosition(glm::vec3 p) {
   localPosition_ = p;
-  Invalidate();
+  Touch();
 }
 
 void Transform::SetLocalRotation(glm::quat q) {
   localRotation_ = glm::normalize(q);
-  Invalidate();
+  Touch();
 }
 
 void Transform::SetLocalScale(glm::vec3 s) {
   localScale_ = s;
-  Invalidate();
+  Touch();
 }
 
-void Transform::SetLocalEulerAngles(glm::vec3 degrees) { SetLocalRotation(EulerToQuat(degrees)); }
+void Transform::SetLocalEulerAngles(glm::vec3 degrees) {
+  SetLocalRotation(EulerToQuat(degrees));
+}
 
 const glm::mat4& Transform::localToWorldMatrix() const {
-  if (worldDirty_) {
+  // The parent's matrix first: after it, the parent's worldAt_ is its version now.
+  const glm::mat4* parentWorld = parent_ ? &parent_->localToWorldMatrix() : nullptr;
+  const uint64_t version =
+      static_cast<uint64_t>(writes_) + (parent_ ? parent_->worldAt_ : uint64_t{0});
+  if (worldAt_ != version) {
     glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) *
                       glm::mat4_cast(localRotation_) * glm::scale(glm::mat4(1.0f), localScale_);
-    if (parent_) {
-      world_ = parent_->localToWorldMatrix() * local;
-      worldRotation_ = glm::normalize(parent_->rotation() * localRotation_);
+    if (parentWorld) {
+      world_ = *parentWorld * local;
+      worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
     } else {
       world_ = local;
       worldRotation_ = localRotation_;
     }
-    worldDirty_ = false;
+    worldAt_ = version;
   }
   return world_;
 }
 
 glm::mat4 Transform::worldToLocalMatrix() const {
-  if (inverseDirty_) {
-    worldInverse_ = glm::inverse(localToWorldMatrix());
-    inverseDirty_ = false;
+  const glm::mat4& world = localToWorldMatrix();
+  if (inverseAt_ != worldAt_) {
+    worldInverse_ = glm::inverse(world);
+    inverseAt_ = worldAt_;
   }
   return worldInverse_;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorldMatrix()[3]); }
+glm::vec3 Transform::position() const {
+  return glm::vec3(localToWorldMatrix()[3]);
+}
 
 glm::quat Transform::rotation() const {
   localToWorldMatrix();
   return worldRotation_;
 }
 
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
+glm::vec3 Transform::eulerAngles() const {
+  return QuatToEuler(rotation());
+}
 
 glm::vec3 Transform::lossyScale() const {
   return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
@@ -110,18 +123,20 @@ glm::vec3 Transform::lossyScale() const {
 
 void Transform::SetPosition(glm::vec3 p) {
   localPosition_ = parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p;
-  Invalidate();
+  Touch();
 }
 
 void Transform::SetRotation(glm::quat q) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
-  Invalidate();
+  Touch();
 }
 
-void Transform::SetEulerAngles(glm::vec3 degrees) { SetRotation(EulerToQuat(degrees)); }
+void Transform::SetEulerAngles(glm::vec3 degrees) {
+  SetRotation(EulerToQuat(degrees));
+}
 
 void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
-  // Both from the parent as it stands, then one walk of the subtree for the two.
+  // Both from the parent as it stands, counted as one change.
   if (parent_) {
     localPosition_ = glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f));
     localRotation_ = glm::normalize(glm::inverse(parent_->rotation()) * q);
@@ -129,13 +144,13 @@ void Transform::SetPositionAndRotation(glm::vec3 p, glm::quat q) {
     localPosition_ = p;
     localRotation_ = glm::normalize(q);
   }
-  Invalidate();
+  Touch();
 }
 
 void Transform::SetLocalPositionAndRotation(glm::vec3 p, glm::quat q) {
   localPosition_ = p;
   localRotation_ = glm::normalize(q);
-  Invalidate();
+  Touch();
 }
 
 glm::vec3 Transform::TransformPoint(glm::vec3 local) const {
@@ -203,6 +218,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   glm::vec3 worldPos = position();
   glm::quat worldRot = rotation();
   glm::vec3 worldScale = lossyScale();
+  const uint64_t before = worldVersion();
   bool wasRoot = parent_ == nullptr;
   DetachFromParent();
   parent_ = newParent;
@@ -222,25 +238,29 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
       localScale_ = worldScale;
     }
   }
-  Invalidate();
+  Rebase(before);
 }
 
 void Transform::DetachFromParent() {
   if (!parent_) return;
+  const uint64_t before = worldVersion();
   auto& siblings = parent_->children_;
   siblings.erase(std::find(siblings.begin(), siblings.end(), this));
   parent_ = nullptr;
   NoteStructureChange();
+  Rebase(before);
 }
 
 void Transform::Invalidate() {
-  // Always walk the whole subtree: a descendant may have had its changed flag cleared while an
-  // ancestor's was still set.
-  worldDirty_ = true;
-  inverseDirty_ = true;
-  hasChanged_ = true;
-  ++worldVersion_;
-  for (Transform* c : children_) c->Invalidate();
+  Touch();
+  worldAt_ = 0;
+  inverseAt_ = 0;
+}
+
+void Transform::Rebase(uint64_t before) {
+  const uint64_t above = parent_ ? parent_->worldVersion() : 0;
+  // Modular arithmetic: the share may go below zero, the sum along the chain never does.
+  writes_ = static_cast<int64_t>(before + 1 - above);
 }
 
 }  // namespace platform

@@ -78,12 +78,20 @@ class Transform : public Object {
 
   // Set by every change of this transform's own position, rotation or scale, or of an
   // ancestor's; only the game clears it.
-  bool hasChanged() const { return hasChanged_; }
-  void SetHasChanged(bool value) { hasChanged_ = value; }
+  bool hasChanged() const { return worldVersion() != changedClearedAt_; }
+  void SetHasChanged(bool value) { changedClearedAt_ = value ? 0 : worldVersion(); }
 
-  // Grows with every change that moves this transform in the world; a cheap way for the engine
-  // (physics, renderer) to see whether its copy of the pose is stale.
-  uint64_t worldVersion() const { return worldVersion_; }
+  // Grows by one with every change that moves this transform in the world (its own pose, an
+  // ancestor's, a new parent); a cheap way for the engine (physics, navigation, renderer) to see
+  // whether its copy of the pose is stale. It is the sum of the writes counted along the chain
+  // of parents, so a write costs the written transform alone, not a walk of its subtree: an
+  // insect's pose is written several times a frame, and each used to reach every object of its
+  // rig. The ancestors a read walks are few and shared (a level's containers).
+  uint64_t worldVersion() const {
+    uint64_t v = static_cast<uint64_t>(writes_);
+    for (const Transform* p = parent_; p; p = p->parent_) v += static_cast<uint64_t>(p->writes_);
+    return v;
+  }
 
   // Grows with every change to the shape of any scene: a transform made, gone, given another
   // parent or another sibling place, a component added or removed. Lets the engine keep walks
@@ -98,7 +106,13 @@ class Transform : public Object {
  private:
   friend class GameObject;
   friend class Scene;
+  // Counts a change of the local pose.
+  void Touch() { ++writes_; }
+  // A fresh copy: counted as changed, with nothing cached.
   void Invalidate();
+  // After the parent changed: the version moves on by one from `before`, whatever the new
+  // chain's writes add up to.
+  void Rebase(uint64_t before);
   void DetachFromParent();
 
   GameObject* owner_;
@@ -112,10 +126,13 @@ class Transform : public Object {
   // The inverse of world_, kept until the next change: every world-space write to a child (the
   // navigation moves each insect under its container) goes through it.
   mutable glm::mat4 worldInverse_{1.0f};
-  mutable bool worldDirty_ = true;
-  mutable bool inverseDirty_ = true;
-  bool hasChanged_ = true;
-  uint64_t worldVersion_ = 1;
+  // This transform's share of its world version; below zero after a move under a parent whose
+  // chain counts more writes than its old one did.
+  int64_t writes_ = 1;
+  // The world versions world_ (with worldRotation_) and worldInverse_ were made for; 0 is none.
+  mutable uint64_t worldAt_ = 0;
+  mutable uint64_t inverseAt_ = 0;
+  uint64_t changedClearedAt_ = 0;  // the version when the game last cleared hasChanged; 0: set
   static inline uint64_t structureVersion_ = 1;
 };
 
