@@ -116,23 +116,25 @@ class Transform : public Object {
   void DetachFromParent();
 
   GameObject* owner_;
+  // What a version read and a matrix check touch, side by side at the front: a frame reads the
+  // pose of thousands of transforms once each, and the line they share is most of the cost.
   Transform* parent_ = nullptr;
-  std::vector<Transform*> children_;
-  glm::vec3 localPosition_{0.0f};
-  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  glm::vec3 localScale_{1.0f};
-  mutable glm::mat4 world_{1.0f};
-  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
-  // The inverse of world_, kept until the next change: every world-space write to a child (the
-  // navigation moves each insect under its container) goes through it.
-  mutable glm::mat4 worldInverse_{1.0f};
   // This transform's share of its world version; below zero after a move under a parent whose
   // chain counts more writes than its old one did.
   int64_t writes_ = 1;
   // The world versions world_ (with worldRotation_) and worldInverse_ were made for; 0 is none.
   mutable uint64_t worldAt_ = 0;
+  glm::vec3 localPosition_{0.0f};
+  glm::quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  glm::vec3 localScale_{1.0f};
+  mutable glm::mat4 world_{1.0f};
+  mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable uint64_t inverseAt_ = 0;
+  // The inverse of world_, kept until the next change: every world-space write to a child (the
+  // navigation moves each insect under its container) goes through it.
+  mutable glm::mat4 worldInverse_{1.0f};
   uint64_t changedClearedAt_ = 0;  // the version when the game last cleared hasChanged; 0: set
+  std::vector<Transform*> children_;
   static inline uint64_t structureVersion_ = 1;
 };
 
