@@ -154,17 +154,24 @@ void ReturnFromBelowWorld(InsectDisplay& insect) {
 }  // namespace
 
 void InsectDisplay::Update() {
-  if (transform().position().y < kBelowWorld) {
+  NavMeshAgent* agent = _agent.Get();
+  // An insect resting out of sight is out of the simulation and stands where its agent holds it
+  // on the walkable mesh, so it cannot have sunk below the world; not reading its pose spares
+  // a far-off crowd one cache miss an insect a frame.
+  bool rests = RestsOutOfSight(agent);
+  if (!rests && transform().position().y < kBelowWorld) {
     // A snake segment sunk into the hole is held by it, not lost. Looked up only down here:
     // every insect runs this every frame, and almost none is ever this low.
     const SnakePoint* segment = GetComponent<SnakePoint>();
-    if (!segment || !segment->attachedToHole()) ReturnFromBelowWorld(*this);
+    if (!segment || !segment->attachedToHole()) {
+      ReturnFromBelowWorld(*this);
+      rests = RestsOutOfSight(agent);
+    }
   }
   // Out of sight an insect only walks: sparing its contacts is most of what a crowd far off
   // costs. The navigation's near band reaches past the view, so the body is back in the
   // simulation well before the insect can be seen, and before it can reach the hole.
-  NavMeshAgent* agent = _agent.Get();
-  if (Rigidbody* body = rigidbody.Get()) body->SetSimulated(!RestsOutOfSight(agent));
+  if (Rigidbody* body = rigidbody.Get()) body->SetSimulated(!rests);
   Animator* a = animator.Get();
   if (!a || !agent) return;
   const float speed = agent->speed();
