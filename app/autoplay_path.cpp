@@ -16,6 +16,7 @@ constexpr float kSlack = 1e-3f;
 
 void ObstacleMap::Reset(const std::vector<GroundBox>& footprints, float clearance) {
   clearance_ = clearance;
+  searched_ = false;
   boxes_.clear();
   cores_ = footprints;
   for (const GroundBox& f : footprints) {
@@ -31,14 +32,14 @@ void ObstacleMap::Reset(const std::vector<GroundBox>& footprints, float clearanc
       // A corner on another rock can never be passed.
       bool buried = std::any_of(cores_.begin(), cores_.end(),
                                 [&](const GroundBox& other) { return Inside(other, c); });
-      if (!buried) corners_.push_back({c});
+      if (!buried) corners_.push_back(c);
     }
   }
   const size_t n = corners_.size();
   sees_.assign(n * n, 0);
   for (size_t i = 0; i < n; ++i) {
     for (size_t j = i + 1; j < n; ++j) {
-      char clear = ClearLeg(corners_[i].at, corners_[j].at) ? 1 : 0;
+      char clear = ClearLeg(corners_[i], corners_[j]) ? 1 : 0;
       sees_[i * n + j] = clear;
       sees_[j * n + i] = clear;
     }
@@ -83,11 +84,19 @@ bool ObstacleMap::ClearLeg(glm::vec2 a, glm::vec2 b) const {
 }
 
 void ObstacleMap::SetStart(glm::vec2 from) {
+  if (searched_ && from == start_) return;
   start_ = from;
+  searched_ = false;
+}
+
+void ObstacleMap::Search() const {
+  if (searched_) return;
+  searched_ = true;
   const size_t n = corners_.size();
-  for (Corner& c : corners_) {
-    c.cost = ClearLeg(from, c.at) ? glm::distance(from, c.at) : kNoWay;
-    c.previous = -1;
+  ways_.resize(n);
+  for (size_t i = 0; i < n; ++i) {
+    ways_[i].cost = ClearLeg(start_, corners_[i]) ? glm::distance(start_, corners_[i]) : kNoWay;
+    ways_[i].previous = -1;
   }
   // Dijkstra over a graph of a few dozen corners at most: the plain quadratic form.
   std::vector<char>& done = done_;
@@ -95,8 +104,8 @@ void ObstacleMap::SetStart(glm::vec2 from) {
   for (size_t round = 0; round < n; ++round) {
     int best = -1;
     for (size_t i = 0; i < n; ++i) {
-      if (!done[i] && corners_[i].cost < kNoWay &&
-          (best < 0 || corners_[i].cost < corners_[size_t(best)].cost)) {
+      if (!done[i] && ways_[i].cost < kNoWay &&
+          (best < 0 || ways_[i].cost < ways_[size_t(best)].cost)) {
         best = int(i);
       }
     }
@@ -105,10 +114,10 @@ void ObstacleMap::SetStart(glm::vec2 from) {
     done[b] = 1;
     for (size_t j = 0; j < n; ++j) {
       if (done[j] || !sees_[b * n + j]) continue;
-      float via = corners_[b].cost + glm::distance(corners_[b].at, corners_[j].at);
-      if (via < corners_[j].cost) {
-        corners_[j].cost = via;
-        corners_[j].previous = best;
+      float via = ways_[b].cost + glm::distance(corners_[b], corners_[j]);
+      if (via < ways_[j].cost) {
+        ways_[j].cost = via;
+        ways_[j].previous = best;
       }
     }
   }
@@ -119,13 +128,14 @@ int ObstacleMap::LastCorner(glm::vec2 to, float& length) const {
     length = glm::distance(start_, to);
     return -1;
   }
+  Search();
   length = kNoWay;
   int last = -1;
   for (size_t i = 0; i < corners_.size(); ++i) {
-    const Corner& c = corners_[i];
-    if (c.cost == kNoWay) continue;
-    float total = c.cost + glm::distance(c.at, to);
-    if (total < length && ClearLeg(c.at, to)) {
+    const Way& way = ways_[i];
+    if (way.cost == kNoWay) continue;
+    float total = way.cost + glm::distance(corners_[i], to);
+    if (total < length && ClearLeg(corners_[i], to)) {
       length = total;
       last = int(i);
     }
@@ -143,8 +153,8 @@ glm::vec2 ObstacleMap::NextPoint(glm::vec2 to) const {
   float length = kNoWay;
   int i = LastCorner(to, length);
   if (i < 0) return to;
-  while (corners_[size_t(i)].previous >= 0) i = corners_[size_t(i)].previous;
-  return corners_[size_t(i)].at;
+  while (ways_[size_t(i)].previous >= 0) i = ways_[size_t(i)].previous;
+  return corners_[size_t(i)];
 }
 
 }  // namespace app

@@ -35,7 +35,9 @@ class ObstacleMap {
   // not block.
   bool ClearLeg(glm::vec2 a, glm::vec2 b) const;
 
-  // One search from `from` that the queries below reuse.
+  // The start of the queries below. The search round the boxes from it runs when a query first
+  // needs it (a leg to the goal that is not clear) and serves every later query from the same
+  // start.
   void SetStart(glm::vec2 from);
   // Length of the shortest way from the start to `to`; kNoWay when the corners do not connect
   // (a goal walled in by boxes).
@@ -45,8 +47,8 @@ class ObstacleMap {
   glm::vec2 NextPoint(glm::vec2 to) const;
 
  private:
-  struct Corner {
-    glm::vec2 at{0.0f};
+  // A corner's place on the shortest way from the start.
+  struct Way {
     float cost = kNoWay;  // from the start
     int previous = -1;    // corner before this one on the way, -1 when the start
   };
@@ -55,14 +57,19 @@ class ObstacleMap {
   int LastCorner(glm::vec2 to, float& length) const;
   bool BlockedBy(const GroundBox& box, glm::vec2 a, glm::vec2 b) const;
   bool Inside(const GroundBox& box, glm::vec2 p) const;
+  // The shortest ways from the start to every corner, unless they are known already.
+  void Search() const;
 
   std::vector<GroundBox> boxes_;  // grown
   std::vector<GroundBox> cores_;  // the footprints, with the same slack
-  std::vector<Corner> corners_;
+  std::vector<glm::vec2> corners_;
   std::vector<char> sees_;  // corner to corner visibility, corners_ squared
-  std::vector<char> done_;  // the search's scratch, kept so a search allocates nothing
   float clearance_ = 0.0f;
   glm::vec2 start_{0.0f};
+  // The search's outcome for start_, filled in by the first query that goes round a box.
+  mutable std::vector<Way> ways_;
+  mutable std::vector<char> done_;  // the search's scratch, kept so a search allocates nothing
+  mutable bool searched_ = false;
 };
 
 }  // namespace app

@@ -272,4 +272,24 @@ TEST(AutoplayPath, GoesRoundABoxAndOutOfOne) {
   EXPECT_NEAR(round.x, 1.5f, 0.01f);
 }
 
+// The search round the boxes is kept for its start: a new map or a new start must not be
+// answered from the old one.
+TEST(AutoplayPath, SearchFollowsTheMapAndTheStart) {
+  app::ObstacleMap map;
+  map.Reset({{{-1, -1}, {1, 1}}}, 0.5f);
+  map.SetStart({-5, 0.2f});
+  EXPECT_NEAR(map.NextPoint({5, 0.2f}).y, 1.5f, 0.01f);
+  // The same start on a map whose rock lies lower: round its top now at 0.5.
+  map.Reset({{{-1, -2}, {1, 0}}}, 0.5f);
+  map.SetStart({-5, 0.2f});
+  EXPECT_NEAR(map.NextPoint({5, 0.2f}).y, 0.5f, 0.01f);
+  EXPECT_NEAR(map.NextPoint({5, 0.2f}).x, -1.5f, 0.01f);
+  // From below the rock the way round goes under it.
+  map.SetStart({-5, -2.2f});
+  EXPECT_NEAR(map.NextPoint({5, -2.2f}).y, -2.5f, 0.01f);
+  // Back to the first start: the same way as before.
+  map.SetStart({-5, 0.2f});
+  EXPECT_NEAR(map.NextPoint({5, 0.2f}).y, 0.5f, 0.01f);
+}
+
 }  // namespace
