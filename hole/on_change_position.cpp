@@ -154,7 +154,7 @@ void OnChangePosition::MakeHole2D() {
 
 void OnChangePosition::Make3DMeshCollider() {
   ground2DCollider->CreateMesh(true, true, _cut->GeneratedMesh);
-  GeneraterMeshCollider->SetMesh(_cut->GeneratedMesh);
+  GeneraterMeshCollider->SwapMesh(_cut->GeneratedMesh);
 }
 
 void OnChangePosition::OnTriggerEnter(platform::Collider& other) {

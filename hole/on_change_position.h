@@ -99,8 +99,8 @@ class OnChangePosition : public platform::Component {
 
   // What the cutter built for itself. A template copy starts without it.
   struct CutState {
-    // The mesh built last. Each build overwrites it in place, so there is one at a time and its
-    // storage is reused; the collider keeps its own copy.
+    // Where the next mesh is built: each build is swapped into the collider, which hands back the
+    // mesh it held, so both meshes' storage is reused and nothing is copied.
     platform::MeshData GeneratedMesh;
     std::vector<glm::vec2> holePoints;  // the hole's outline in world X / Z
     int rebuildCount = 0;

@@ -1,7 +1,9 @@
 #include "platform/physics/mesh_collider.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 #include "platform/log.h"
 #include "platform/scene/game_object.h"
@@ -11,6 +13,14 @@ namespace {
 
 // Triangles the collider skips: an index past the vertices, or a vertex that is not finite.
 size_t BadTriangles(const MeshData& mesh) {
+  // A mesh the game built has none: one pass over each array tells, without looking up every
+  // triangle's corners.
+  const bool finite = std::all_of(mesh.vertices.begin(), mesh.vertices.end(), [](glm::vec3 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+  });
+  uint32_t highest = 0;
+  for (uint32_t i : mesh.indices) highest = std::max(highest, i);
+  if (finite && (mesh.indices.empty() || highest < mesh.vertices.size())) return 0;
   size_t bad = 0;
   for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
     for (size_t k = 0; k < 3; ++k) {
@@ -40,6 +50,11 @@ void MeshCollider::SetMesh(const MeshData& mesh) {
 
 void MeshCollider::SetMesh(MeshData&& mesh) {
   mesh_ = std::move(mesh);
+  MeshChanged();
+}
+
+void MeshCollider::SwapMesh(MeshData& mesh) {
+  std::swap(mesh_, mesh);
   MeshChanged();
 }
 

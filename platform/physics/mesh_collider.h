@@ -29,6 +29,9 @@ class MeshCollider : public Collider {
   // range or a vertex that is not finite are skipped, with a line in the log.
   void SetMesh(const MeshData& mesh);
   void SetMesh(MeshData&& mesh);
+  // Takes `mesh` and leaves the mesh it replaces there, so that a mesh rebuilt every step is
+  // handed over without a copy and its builder keeps reusing the storage of both.
+  void SwapMesh(MeshData& mesh);
 
   bool convex() const { return convex_; }
   void SetConvex(bool convex);
