@@ -42,8 +42,10 @@ void GapPull::FixedUpdate() {
   const float deep = depth * std::abs(transform().lossyScale().y);
   // One sphere round the rim: from the hole's middle it reaches the gap's edge at either end.
   const float reach = std::sqrt(radius * radius + std::max(deep, height) * std::max(deep, height));
+  // Only falling bodies are pulled: the ground and the hole's own kinematic rim, which fill most
+  // of the sphere, are left out of the query rather than tested and thrown away.
   platform::Physics::OverlapSphereNonAlloc(centre, reach, _hits, platform::Physics::kAllLayers,
-                                           false);
+                                           false, platform::Physics::kDynamicBodies);
   _bodies.clear();
   for (platform::Collider* c : _hits) {
     platform::Rigidbody* body = c->attachedRigidbody();

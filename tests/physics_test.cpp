@@ -580,6 +580,73 @@ TEST_F(PhysicsFixture, OverlapSphereReturnsExactlyTheOverlappingColliders) {
   EXPECT_EQ(names(Physics::OverlapSphere({0, 0, 8}, 0.5f)), std::vector<std::string>{"child_in"});
 }
 
+// The hole's surroundings in small: the ground box and the cut ground mesh, the kinematic rim of
+// two segments with a trigger riding on it, a fallen insect whose shape hangs on a child of its
+// body, a ball carrying a trigger, and a trigger on its own. A query for some kinds of body finds
+// exactly the colliders that move with them, in the order the full query gives them, and a body
+// whose kind changed since the last step counts as its new kind.
+TEST_F(PhysicsFixture, OverlapSphereKeepsToTheKindsOfBodyAskedFor) {
+  GroundBox();
+  Make("mesh", {0, 0, 0})
+      .AddComponent<MeshCollider>(MeshData{{{-5, 0, -5}, {5, 0, -5}, {0, 0, 5}}, {0, 1, 2}});
+  GameObject& rim = Make("rim", {0, 0.5f, 0});
+  rim.AddComponent<Rigidbody>().SetKinematic(true);
+  Make("segment_a", {1, 0.5f, 0}, &rim.transform()).AddComponent<BoxCollider>();
+  Make("segment_b", {-1, 0.5f, 0}, &rim.transform()).AddComponent<BoxCollider>();
+  Make("rim_trigger", {0, 0.5f, 0}, &rim.transform())
+      .AddComponent<SphereCollider>(0.5f)
+      .SetTrigger(true);
+  GameObject& insect = Make("insect", {0, 0.3f, 1});
+  Rigidbody& insectBody = insect.AddComponent<Rigidbody>();
+  insectBody.SetUseGravity(false);
+  Make("insect_shape", {0, 0.3f, 1}, &insect.transform()).AddComponent<SphereCollider>(0.3f);
+  GameObject& ball = Make("ball", {0, 0.3f, -1});
+  ball.AddComponent<SphereCollider>(0.3f);
+  ball.AddComponent<Rigidbody>().SetUseGravity(false);
+  Make("ball_trigger", {0, 0.3f, -1}, &ball.transform())
+      .AddComponent<SphereCollider>(0.5f)
+      .SetTrigger(true);
+  Make("zone", {0, 0.5f, 0}).AddComponent<BoxCollider>().SetTrigger(true);
+  Steps(1);
+
+  const auto names = [](unsigned bodies, bool triggers) {
+    std::vector<std::string> out;
+    for (Collider* c :
+         Physics::OverlapSphere({0, 0.5f, 0}, 2.0f, Physics::kAllLayers, triggers, bodies)) {
+      out.push_back(c->gameObject().name());
+    }
+    return out;
+  };
+  using V = std::vector<std::string>;
+  struct Case {
+    unsigned bodies;
+    bool triggers;
+    V expected;
+  };
+  const Case cases[] = {
+      {Physics::kAnyBody, true,
+       V{"ground", "mesh", "segment_a", "segment_b", "rim_trigger", "insect_shape", "ball",
+         "ball_trigger", "zone"}},
+      {Physics::kDynamicBodies, true, V{"insect_shape", "ball", "ball_trigger"}},
+      {Physics::kDynamicBodies, false, V{"insect_shape", "ball"}},
+      {Physics::kKinematicBodies, true, V{"segment_a", "segment_b", "rim_trigger"}},
+      {Physics::kStaticColliders, true, V{"ground", "mesh", "zone"}},
+      {Physics::kStaticColliders | Physics::kDynamicBodies, false,
+       V{"ground", "mesh", "insect_shape", "ball"}},
+      {0u, true, V{}},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(names(c.bodies, c.triggers), c.expected) << c.bodies << " " << c.triggers;
+  }
+
+  // Switched without a step between: the insect is held, the rim let go.
+  insectBody.SetKinematic(true);
+  rim.GetComponent<Rigidbody>()->SetKinematic(false);
+  rim.GetComponent<Rigidbody>()->SetUseGravity(false);
+  EXPECT_EQ(names(Physics::kDynamicBodies, false), (V{"segment_a", "segment_b", "ball"}));
+  EXPECT_EQ(names(Physics::kKinematicBodies, true), V{"insect_shape"});
+}
+
 // A query sees a body where code moved it, before the step refreshes its broadphase box; the step
 // still finds what the body was moved into, even when the body had fallen asleep.
 TEST_F(PhysicsFixture, ABodyMovedAndQueriedBeforeTheStepMeetsWhatIsThere) {

@@ -53,19 +53,19 @@ void Physics::SetGravity(glm::vec3 gravity) {
 }
 
 std::vector<Collider*> Physics::OverlapSphere(glm::vec3 center, float radius, int layerMask,
-                                              bool includeTriggers) {
+                                              bool includeTriggers, unsigned bodies) {
   std::vector<Collider*> out;
-  OverlapSphereNonAlloc(center, radius, out, layerMask, includeTriggers);
+  OverlapSphereNonAlloc(center, radius, out, layerMask, includeTriggers, bodies);
   return out;
 }
 
 int Physics::OverlapSphereNonAlloc(glm::vec3 center, float radius, std::vector<Collider*>& results,
-                                   int layerMask, bool includeTriggers) {
+                                   int layerMask, bool includeTriggers, unsigned bodies) {
   results.clear();
   PhysicsWorld* world = PhysicsWorld::Active();
   if (!world) return 0;
   PhysicsWorldImpl* impl = &world->impl();
-  impl->OverlapSphere(center, radius, layerMask, includeTriggers, results);
+  impl->OverlapSphere(center, radius, layerMask, includeTriggers, bodies, results);
   return static_cast<int>(results.size());
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "platform/physics/collider_shapes.h"
+#include "platform/physics/physics.h"
 #include "platform/physics/world_impl.h"
 
 namespace platform {
@@ -35,10 +36,16 @@ class DebugCollector : public btIDebugDraw {
   std::vector<DebugLine>& out_;
 };
 
+unsigned KindOf(const BodyBinding* body) {
+  if (!body) return Physics::kStaticColliders;
+  return body->kinematic ? Physics::kKinematicBodies : Physics::kDynamicBodies;
+}
+
 }  // namespace
 
 void PhysicsWorldImpl::OverlapSphere(glm::vec3 center, float radius, int layerMask,
-                                     bool includeTriggers, std::vector<Collider*>& out) {
+                                     bool includeTriggers, unsigned bodies,
+                                     std::vector<Collider*>& out) {
   out.clear();
   if (!std::isfinite(radius) || radius < 0 || !std::isfinite(center.x) ||
       !std::isfinite(center.y) || !std::isfinite(center.z)) {
@@ -58,6 +65,9 @@ void PhysicsWorldImpl::OverlapSphere(glm::vec3 center, float radius, int layerMa
   for (btCollisionObject* o : candidates) {
     WorldObject* wo = Info(o);
     if (!wo || (wo->role & kRoleInert)) continue;
+    // Every collider of an object moves with the object's body (a trigger with the one it rides
+    // on); the sync just now rebuilt any body whose kind changed.
+    if (bodies != Physics::kAnyBody && !(bodies & KindOf(wo->body))) continue;
     if (wo->single) {
       test(*wo->single, o->getWorldTransform());
     } else if (wo->body) {

@@ -219,7 +219,7 @@ struct PhysicsWorldImpl {
 
   // Queries (queries.cpp).
   void OverlapSphere(glm::vec3 center, float radius, int layerMask, bool includeTriggers,
-                     std::vector<Collider*>& out);
+                     unsigned bodies, std::vector<Collider*>& out);
   // The objects whose broadphase boxes touch the box round the sphere, and the stale bodies whose
   // shapes' bounding spheres, where they are now, touch it.
   void Candidates(const btVector3& center, btScalar radius);
