@@ -34,7 +34,9 @@ class Component : public Object {
   ~Component() override;
 
   GameObject& gameObject() const { return *owner_; }
-  Transform& transform() const;
+  // Kept on the component: the hot loops (an insect's frame, the navigation's write-back) ask
+  // for it first thing, and going through the object cost them a cache miss each.
+  Transform& transform() const { return *transform_; }
 
   bool enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
@@ -89,6 +91,7 @@ class Component : public Object {
   friend class SequenceScheduler;
 
   GameObject* owner_ = nullptr;
+  Transform* transform_ = nullptr;  // the owner's
   int executionOrder_ = 0;
   bool enabled_ = true;
   bool awoken_ = false;

@@ -20,6 +20,7 @@ void GameObject::SetActive(bool active) {
 Component& GameObject::AddComponent(std::unique_ptr<Component> component, int executionOrder) {
   Component& ref = *component;
   ref.owner_ = this;
+  ref.transform_ = &transform_;
   ref.executionOrder_ = executionOrder;
   components_.push_back(std::move(component));
   Transform::NoteStructureChange();

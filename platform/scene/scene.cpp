@@ -350,9 +350,13 @@ void Scene::RunStarts() {
 
 template <class Fn>
 void Scene::ForEachUpdatable(int phase, Fn&& fn) {
+  constexpr size_t kPrefetchAhead = 4;
   for (auto& [order, list] : updatables_[phase]) {
     // Components that go live during the walk are appended and wait for their Start anyway.
     for (size_t i = 0, n = list.size(); i < n; ++i) {
+      // A swarm's components lie all over the heap and each callback is short, so the wait for
+      // the next one's memory was most of a walk; asking for it a few callbacks early hides it.
+      if (i + kPrefetchAhead < n) __builtin_prefetch(list[i + kPrefetchAhead]);
       Component* c = list[i];
       if (c && c->started_ && c->live_) fn(*c);
     }
