@@ -210,9 +210,9 @@ platform::RectTransform& UiRect(Scene& scene, const char* name, platform::Transf
                                 glm::vec2 anchor, glm::vec2 at, glm::vec2 size) {
   GameObject& o = scene.CreateGameObject(name, parent);
   auto& rt = o.AddComponent<platform::RectTransform>();
-  rt.anchorMin = rt.anchorMax = anchor;
-  rt.anchoredPosition = at;
-  rt.sizeDelta = size;
+  rt.SetAnchors(anchor, anchor);
+  rt.SetAnchoredPosition(at);
+  rt.SetSizeDelta(size);
   return rt;
 }
 

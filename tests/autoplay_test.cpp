@@ -178,7 +178,7 @@ TEST(AutoplayBot, PressesTheStartButtonWhereItIs) {
   start->gameObject().SetName("Renamed");
   auto* rect = start->GetComponent<platform::RectTransform>();
   ASSERT_NE(rect, nullptr);
-  rect->SetAnchoredPosition(rect->anchoredPosition + glm::vec2(-130.0f, 210.0f));
+  rect->SetAnchoredPosition(rect->anchoredPosition() + glm::vec2(-130.0f, 210.0f));
 
   levelStartedCount = 0;
   game::EventManager::LevelStarted.Add(&CountLevelStart);

@@ -70,10 +70,9 @@ struct Level {
 RectTransform& AddRect(GameObject& o, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size,
                        glm::vec2 position = glm::vec2(0.0f)) {
   auto& rt = o.AddComponent<RectTransform>();
-  rt.anchorMin = anchorMin;
-  rt.anchorMax = anchorMax;
-  rt.sizeDelta = size;
-  rt.anchoredPosition = position;
+  rt.SetAnchors(anchorMin, anchorMax);
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(position);
   return rt;
 }
 

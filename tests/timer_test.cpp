@@ -56,7 +56,7 @@ void BuildTimedLevel(platform::Scene& s, int base, float start, LevelPlan conten
   hud.AddComponent<platform::Canvas>();
   auto& button = s.CreateGameObject("StartButton", &hud.transform());
   auto& rect = button.AddComponent<platform::RectTransform>();
-  rect.sizeDelta = {400, 120};
+  rect.SetSizeDelta({400, 120});
   button.AddComponent<platform::Image>();
   button.AddComponent<platform::Button>();
   button.AddComponent<game::CanvasButtonBinding>().action =

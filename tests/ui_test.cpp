@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <random>
 
 #include "app/window.h"
 #include "platform/engine.h"
@@ -62,9 +63,9 @@ struct UiFixture : ::testing::Test {
                           glm::vec2 size) {
     GameObject& go = s.CreateGameObject(name, &parent);
     auto& rt = go.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = glm::vec2(0.0f);
-    rt.sizeDelta = size;
-    rt.anchoredPosition = centre;
+    rt.SetAnchors(glm::vec2(0.0f), glm::vec2(0.0f));
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(centre);
     return go;
   }
   static Button& MakeButton(Scene& s, const char* name, Transform& parent, glm::vec2 centre,
@@ -292,7 +293,7 @@ TEST_F(UiFixture, SliderNotifiesOnlyWhenAskedAndMovesItsFill) {
     slider = &go.AddComponent<Slider>();
     GameObject& f = s.CreateGameObject("Fill", &go.transform());
     fill = &f.AddComponent<RectTransform>();
-    fill->sizeDelta = glm::vec2(0.0f);
+    fill->SetSizeDelta(glm::vec2(0.0f));
     f.AddComponent<Image>();
     slider->fillRect = fill;
   });
@@ -452,13 +453,12 @@ TEST_F(UiFixture, DrawListKeepsPainterOrderAndPlacesWorldPanels) {
     GameObject& bar = s.CreateGameObject("Bar");
     bar.transform().SetPosition({1, 2, 3});
     bar.transform().SetLocalScale(glm::vec3(0.01f));
-    bar.AddComponent<RectTransform>().sizeDelta = {200, 20};
+    bar.AddComponent<RectTransform>().SetSizeDelta({200, 20});
     bar.AddComponent<WorldSpacePanel>().faceCamera = false;
     GameObject& fill = s.CreateGameObject("Fill", &bar.transform());
     auto& rt = fill.AddComponent<RectTransform>();
-    rt.anchorMin = {0, 0};
-    rt.anchorMax = {1, 1};
-    rt.sizeDelta = {0, 0};
+    rt.SetAnchors({0, 0}, {1, 1});
+    rt.SetSizeDelta({0, 0});
     fill.AddComponent<Image>();
   });
   const UiDrawList& list = UiSystem::Instance().BuildDrawList();
@@ -527,13 +527,14 @@ TEST_F(UiFixture, AnchorsFollowTheWindowAndMovesByCodeStick) {
   Load([&](Scene& s, Transform& root) {
     corner = &s.CreateGameObject("Money", &root);
     auto& rt = corner->AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = rt.pivot = {1, 1};
-    rt.sizeDelta = {200, 80};
-    rt.anchoredPosition = {-20, -30};
+    rt.SetAnchors({1, 1}, {1, 1});
+    rt.SetPivot({1, 1});
+    rt.SetSizeDelta({200, 80});
+    rt.SetAnchoredPosition({-20, -30});
     moved = &Rect(s, "Moved", root, {100, 100}, {50, 50});
     for (const char* name : {"AtAnchor", "PlacedEarly"}) {
       auto& rt = s.CreateGameObject(name, &root).AddComponent<RectTransform>();
-      rt.anchorMin = rt.anchorMax = {1, 1};
+      rt.SetAnchors({1, 1}, {1, 1});
     }
   });
   auto box = [&](GameObject* go) { return *UiSystem::Instance().BoxOf(*go); };
@@ -559,6 +560,238 @@ TEST_F(UiFixture, AnchorsFollowTheWindowAndMovesByCodeStick) {
   UiSystem::Instance().SetScreenSize({1080, 1920});
 }
 
+// The layout pass visits only what changed; each kind of change made to a settled layout shows
+// at the next pass, down to the grandchildren, and a pass over everything afterwards finds
+// nothing left to do.
+TEST_F(UiFixture, ASettledLayoutFollowsEachChangeAtTheNextPass) {
+  struct Case {
+    const char* name;
+    std::function<void(RectTransform& panel, RectTransform& bar, RectTransform& tip)> change;
+    glm::vec2 tipCentre;
+  };
+  const Case cases[] = {
+      {"panel resized",
+       [](auto& panel, auto&, auto&) {
+         panel.SetSizeDelta({600, 200});
+       },
+       {840, 1060}},
+      {"panel pivot",
+       [](auto& panel, auto&, auto&) {
+         panel.SetPivot({0, 0});
+       },
+       {940, 1160}},
+      {"bar anchors",
+       [](auto&, auto& bar, auto&) {
+         bar.SetAnchors({0, 0}, {0.5f, 1});
+       },
+       {540, 1060}},
+      {"tip anchor max",
+       [](auto&, auto&, auto& tip) {
+         tip.SetAnchorMax({1, 1});
+       },
+       {740, 1060}},
+      {"tip placed",
+       [](auto&, auto&, auto& tip) {
+         tip.SetAnchoredPosition({-10, -10});
+       },
+       {730, 1050}},
+      {"panel moved by its transform",
+       [](auto& panel, auto&, auto&) {
+         panel.transform().SetLocalPosition(panel.transform().localPosition() +
+                                            glm::vec3(100, 0, 0));
+       },
+       {840, 1060}},
+      {"tip moved by its transform",
+       [](auto&, auto&, auto& tip) {
+         tip.transform().SetPosition({100, 200, 0});
+       },
+       {100, 200}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    RectTransform *panel = nullptr, *bar = nullptr, *tip = nullptr;
+    Load([&](Scene& s, Transform& root) {
+      panel = Rect(s, "Panel", root, {540, 960}, {400, 200}).GetComponent<RectTransform>();
+      // Stretched over the panel, with a small square on its top-right corner.
+      GameObject& b = s.CreateGameObject("Bar", &panel->transform());
+      bar = &b.AddComponent<RectTransform>();
+      bar->SetAnchors({0, 0}, {1, 1});
+      bar->SetSizeDelta({0, 0});
+      GameObject& t = s.CreateGameObject("Tip", &b.transform());
+      tip = &t.AddComponent<RectTransform>();
+      tip->SetAnchors({1, 1}, {1, 1});
+      tip->SetSizeDelta({20, 20});
+    });
+    UiSystem& ui = UiSystem::Instance();
+    ui.UpdateLayout();
+    ui.UpdateLayout();
+    ASSERT_EQ(ui.BoxOf(tip->gameObject())->Centre(), glm::vec2(740, 1060));
+    c.change(*panel, *bar, *tip);
+    ui.UpdateLayout();
+    EXPECT_EQ(ui.BoxOf(tip->gameObject())->Centre(), c.tipCentre);
+    const glm::vec2 anchored = tip->anchoredPosition();
+    Transform::NoteStructureChange();
+    ui.UpdateLayout();
+    EXPECT_EQ(ui.BoxOf(tip->gameObject())->Centre(), c.tipCentre);
+    EXPECT_EQ(tip->anchoredPosition(), anchored);
+  }
+}
+
+// A hidden object is kept in place while hidden: shown, it is where it belongs before any pass,
+// with a move made to it while hidden kept against its anchors.
+TEST_F(UiFixture, HiddenObjectsAreInPlaceTheMomentTheyShow) {
+  RectTransform *panel = nullptr, *tip = nullptr;
+  Load([&](Scene& s, Transform& root) {
+    panel = Rect(s, "Panel", root, {540, 960}, {400, 200}).GetComponent<RectTransform>();
+    GameObject& t = s.CreateGameObject("Tip", &panel->transform());
+    tip = &t.AddComponent<RectTransform>();
+    tip->SetAnchors({1, 1}, {1, 1});
+    tip->SetSizeDelta({20, 20});
+  });
+  UiSystem& ui = UiSystem::Instance();
+  ui.UpdateLayout();
+  tip->gameObject().SetActive(false);
+  ui.UpdateLayout();
+  panel->SetSizeDelta({600, 200});
+  ui.UpdateLayout();
+  tip->gameObject().SetActive(true);
+  EXPECT_EQ(ui.BoxOf(tip->gameObject())->Centre(), glm::vec2(840, 1060));
+
+  tip->gameObject().SetActive(false);
+  tip->transform().SetLocalPosition({-50, 0, 0});  // 350 left of the corner, 100 below it
+  ui.UpdateLayout();
+  panel->SetSizeDelta({400, 200});
+  ui.UpdateLayout();
+  tip->gameObject().SetActive(true);
+  EXPECT_EQ(ui.BoxOf(tip->gameObject())->Centre(), glm::vec2(390, 960));
+}
+
+// A grid owns its cells' places: a cell moved by code goes back at the next pass, a hidden one
+// keeps the move, and one shown again gets its cell.
+TEST_F(UiFixture, GridPutsBackACellMovedByCode) {
+  std::vector<GameObject*> cells;
+  Load([&](Scene& s, Transform& root) {
+    GameObject& go = Rect(s, "Grid", root, {350, 1250}, {500, 500});
+    auto& grid = go.AddComponent<GridLayout>();
+    grid.cellSize = {100, 50};
+    for (int i = 0; i < 3; ++i) {
+      GameObject& c = s.CreateGameObject("Cell", &go.transform());
+      c.AddComponent<RectTransform>();
+      cells.push_back(&c);
+    }
+  });
+  UiSystem& ui = UiSystem::Instance();
+  ui.UpdateLayout();
+  ui.UpdateLayout();
+  auto centre = [&](int i) { return ui.BoxOf(*cells[size_t(i)])->Centre(); };
+  const glm::vec2 home = centre(1);
+  cells[1]->transform().SetPosition({900, 100, 0});
+  ui.UpdateLayout();
+  EXPECT_EQ(centre(1), home);
+
+  cells[2]->SetActive(false);
+  cells[2]->transform().SetPosition({900, 100, 0});
+  ui.UpdateLayout();
+  EXPECT_EQ(centre(2), glm::vec2(900, 100));
+  cells[2]->SetActive(true);
+  ui.UpdateLayout();
+  EXPECT_EQ(centre(2), centre(1) + (centre(1) - centre(0)));
+}
+
+// Random changes of every kind the pass follows, each pass checked against one that visits
+// everything: whatever the incremental pass skipped had nothing to do.
+TEST_F(UiFixture, PassesThatSkipSettledObjectsMatchAPassOverEverything) {
+  std::vector<RectTransform*> rects;
+  Slider* slider = nullptr;
+  Load([&](Scene& s, Transform& root) {
+    auto add = [&](const char* name, Transform& parent) -> RectTransform& {
+      RectTransform& rt = s.CreateGameObject(name, &parent).AddComponent<RectTransform>();
+      rects.push_back(&rt);
+      return rt;
+    };
+    RectTransform& top = add("Top", root);
+    top.SetAnchors({0, 0}, {1, 1});
+    top.SetSizeDelta({-100, -100});
+    RectTransform& left = add("Left", top.transform());
+    left.SetAnchors({0, 0}, {0.5f, 1});
+    left.SetSizeDelta({0, 0});
+    add("LeftCorner", left.transform()).SetAnchors({1, 1}, {1, 1});
+    add("LeftMiddle", left.transform());
+    RectTransform& grid = add("Grid", top.transform());
+    grid.gameObject().AddComponent<GridLayout>().cellSize = {60, 40};
+    for (const char* name : {"Cell A", "Cell B", "Cell C"}) add(name, grid.transform());
+    RectTransform& bar = add("Slider", top.transform());
+    slider = &bar.gameObject().AddComponent<Slider>();
+    RectTransform& fill = add("Fill", bar.transform());
+    slider->fillRect = &fill;
+    add("FillEnd", fill.transform()).SetAnchors({1, 0.5f}, {1, 0.5f});
+  });
+  struct Seen {
+    glm::vec2 origin, size, anchored;
+    glm::vec3 local;
+    bool operator==(const Seen&) const = default;
+  };
+  UiSystem& ui = UiSystem::Instance();
+  auto snapshot = [&] {
+    std::vector<Seen> out;
+    for (RectTransform* rt : rects) {
+      UiBox box = *ui.BoxOf(rt->gameObject());
+      out.push_back(
+          {box.origin, box.size, rt->anchoredPosition(), rt->transform().localPosition()});
+    }
+    return out;
+  };
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return int(random() % unsigned(n)); };
+  auto some = [&](float lo, float hi) {
+    return lo + (hi - lo) * float(random() % 1000u) / 1000.0f;
+  };
+  auto point = [&] { return glm::vec2(some(0, 1), some(0, 1)); };
+  ui.UpdateLayout();
+  for (int step = 0; step < 400; ++step) {
+    // One to three changes between passes.
+    for (int n = pick(3); n >= 0; --n) {
+      RectTransform& rt = *rects[size_t(pick(int(rects.size())))];
+      switch (pick(9)) {
+        case 0:
+          rt.SetSizeDelta({some(-50, 200), some(-50, 200)});
+          break;
+        case 1:
+          rt.SetPivot(point());
+          break;
+        case 2: {
+          glm::vec2 a = point();
+          rt.SetAnchors(a, glm::max(a, point()));
+          break;
+        }
+        case 3:
+          rt.SetAnchoredPosition({some(-100, 100), some(-100, 100)});
+          break;
+        case 4:
+          rt.transform().SetLocalPosition({some(-300, 300), some(-300, 300), 0});
+          break;
+        case 5:
+          rt.gameObject().SetActive(!rt.gameObject().activeSelf());
+          break;
+        case 6:
+          slider->SetValueWithoutNotify(some(0, 1));
+          break;
+        case 7:
+          ui.SetScreenSize(pick(2) ? glm::vec2(1080, 1920) : glm::vec2(1920, 1080));
+          break;
+        case 8:
+          break;  // nothing: a settled pass
+      }
+    }
+    ui.UpdateLayout();
+    const std::vector<Seen> incremental = snapshot();
+    Transform::NoteStructureChange();
+    ui.UpdateLayout();
+    ASSERT_EQ(snapshot(), incremental) << "step " << step;
+  }
+  ui.SetScreenSize({1080, 1920});
+}
+
 // Whatever the window's shape, the whole reference width shows and a click where a button is
 // drawn reaches it: the window's pixel-to-canvas mapping and the layout use one scale.
 TEST_F(UiFixture, EveryWindowShapeShowsTheFullWidthAndTapsLandOnWhatIsDrawn) {
@@ -569,8 +802,8 @@ TEST_F(UiFixture, EveryWindowShapeShowsTheFullWidthAndTapsLandOnWhatIsDrawn) {
     right = &MakeButton(s, "Right", root, {960, 150});
     // The right one hangs from the canvas's bottom-right corner, as the HUD's coin counter does.
     auto* rt = right->gameObject().GetComponent<RectTransform>();
-    rt->anchorMin = rt->anchorMax = glm::vec2(1, 0);
-    rt->anchoredPosition = {-120, 150};
+    rt->SetAnchors(glm::vec2(1, 0), glm::vec2(1, 0));
+    rt->SetAnchoredPosition({-120, 150});
   });
   Listener l, r;
   Listen(*left, l);
@@ -602,10 +835,10 @@ TEST_F(UiFixture, TapResolverFindsTheCentreOfANamedObject) {
   Load([&](Scene& s, Transform& root) {
     GameObject& start = s.CreateGameObject("StartButton", &root);
     auto& rt = start.AddComponent<RectTransform>();
-    rt.anchorMin = rt.anchorMax = {0.5f, 0.0f};
-    rt.pivot = {0.5f, 0.0f};
-    rt.sizeDelta = {400, 160};
-    rt.anchoredPosition = {0, 200};
+    rt.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    rt.SetPivot({0.5f, 0.0f});
+    rt.SetSizeDelta({400, 160});
+    rt.SetAnchoredPosition({0, 200});
     Rect(s, "Hidden", root, {100, 100}, {10, 10}).SetActive(false);
   });
   EXPECT_EQ(UiSystem::Instance().FindCentre("StartButton"), glm::vec2(540, 280));
@@ -662,7 +895,7 @@ TEST_F(UiFixture, WithoutADrawListEachFrameButtonsStillMoveAndTakeTaps) {
   // Moved by code between frames: the next frame's layout and the tap both see the new place,
   // while the list keeps the last one built.
   ui.SetDrawListEachFrame(false);
-  b->GetComponent<RectTransform>()->anchoredPosition = {300, 900};
+  b->GetComponent<RectTransform>()->SetAnchoredPosition({300, 900});
   engine.Frame(kFrame);
   EXPECT_EQ(ui.FindCentre("StartButton"), glm::vec2(300, 900));
   Tap({300, 900});

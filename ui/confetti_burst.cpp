@@ -38,7 +38,7 @@ void ConfettiBurst::Awake() {
     platform::GameObject& go =
         gameObject().scene().CreateGameObject("Confetti " + std::to_string(i), &transform());
     auto& rt = go.AddComponent<platform::RectTransform>();
-    rt.sizeDelta = slipSize;
+    rt.SetSizeDelta(slipSize);
     auto& image = go.AddComponent<platform::Image>();
     image.SetSprite("white");
     image.raycastTarget = false;

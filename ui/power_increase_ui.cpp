@@ -43,7 +43,7 @@ void PowerIncreaseUi::SetPowerText(glm::vec3 position, float power,
     const glm::vec2 canvas = platform::UiSystem::Instance().screenCanvasSize();
     glm::vec2 half(0.0f);
     if (auto* rt = gameObject().GetComponent<platform::RectTransform>())
-      half = rt->sizeDelta * 0.5f;
+      half = rt->sizeDelta() * 0.5f;
     const glm::vec2 lo = half + glm::vec2(kMargin);
     const glm::vec2 hi = canvas - half - glm::vec2(kMargin) - glm::vec2(0.0f, kRise);
     if (lo.x <= hi.x) p.x = std::clamp(p.x, lo.x, hi.x);

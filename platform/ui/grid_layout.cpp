@@ -90,10 +90,11 @@ void GridLayout::Arrange(const UiRect& rect) {
     int row = startAxis == GridAxis::Horizontal ? i / columns : i % rows;
     float x = startX + column * step.x;
     float y = startY + row * step.y;
-    rt->anchorMin = rt->anchorMax = glm::vec2(0.0f, 1.0f);
-    rt->sizeDelta = cellSize;
+    rt->SetAnchors(glm::vec2(0.0f, 1.0f), glm::vec2(0.0f, 1.0f));
+    rt->SetSizeDelta(cellSize);
+    const glm::vec2 pivot = rt->pivot();
     rt->DriveAnchoredPosition(
-        glm::vec2(x + rt->pivot.x * cellSize.x, -(y + (1.0f - rt->pivot.y) * cellSize.y)));
+        glm::vec2(x + pivot.x * cellSize.x, -(y + (1.0f - pivot.y) * cellSize.y)));
     ++i;
   }
 }

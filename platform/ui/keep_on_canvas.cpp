@@ -24,17 +24,17 @@ void KeepOnCanvas::LateUpdate() {
   if (!rt || rt->size() == glm::vec2(0.0f)) return;
   Transform& t = transform();
   if (!homed_) {
-    home_ = rt->anchoredPosition;
+    home_ = rt->anchoredPosition();
     applied_ = home_;
     homed_ = true;
-  } else if (rt->anchoredPosition != applied_) {
+  } else if (rt->anchoredPosition() != applied_) {
     // Moved by someone else since: that is the new home.
-    home_ = rt->anchoredPosition;
+    home_ = rt->anchoredPosition();
   }
   // Where the rectangle would be at home, on the canvas (a screen canvas is the world, unscaled
   // at its origin): its parent's pose with the home offset.
   const glm::vec3 local = t.localPosition();
-  const glm::vec2 offset = home_ - rt->anchoredPosition;
+  const glm::vec2 offset = home_ - rt->anchoredPosition();
   const glm::mat4 parent = t.parent() ? t.parent()->localToWorldMatrix() : glm::mat4(1.0f);
   const glm::mat4 self =
       glm::translate(glm::mat4(1.0f), glm::vec3(glm::vec2(local) + offset, local.z)) *
@@ -62,7 +62,7 @@ void KeepOnCanvas::LateUpdate() {
     localPush = glm::vec2(inverse * glm::vec4(push, 0.0f, 0.0f));
   }
   const glm::vec2 wanted = home_ + localPush;
-  if (wanted != rt->anchoredPosition) rt->SetAnchoredPosition(wanted);
+  if (wanted != rt->anchoredPosition()) rt->SetAnchoredPosition(wanted);
   applied_ = wanted;
 }
 

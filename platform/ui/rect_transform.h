@@ -20,6 +20,7 @@
 //
 // A UI object without a RectTransform is a zero-size rectangle at its Transform's origin.
 
+#include <cstdint>
 #include <glm/glm.hpp>
 
 #include "platform/content/field_list.h"
@@ -41,29 +42,32 @@ struct UiRect {
 class RectTransform : public Component {
   SINKHOLE_COMPONENT(RectTransform)
  public:
-  glm::vec2 anchorMin{0.5f, 0.5f};
-  glm::vec2 anchorMax{0.5f, 0.5f};
-  glm::vec2 pivot{0.5f, 0.5f};
-  glm::vec2 sizeDelta{100.0f, 100.0f};
-  glm::vec2 anchoredPosition{0.0f, 0.0f};
-
   static void Fields(FieldList<RectTransform>& f);
 
-  // The own rectangle in local units, relative to the pivot (as of the last layout pass).
-  UiRect rect() const { return rect_; }
-  glm::vec2 size() const { return rect_.size(); }
+  glm::vec2 anchorMin() const { return anchorMin_; }
+  glm::vec2 anchorMax() const { return anchorMax_; }
+  glm::vec2 pivot() const { return pivot_; }
+  glm::vec2 sizeDelta() const { return sizeDelta_; }
+  glm::vec2 anchoredPosition() const { return anchoredPosition_; }
 
+  // The layout data goes through these so that the layout pass hears of each change and visits
+  // only the objects something happened to; they take effect at the next pass.
+  void SetAnchorMin(glm::vec2 anchor);
+  void SetAnchorMax(glm::vec2 anchor);
+  void SetAnchors(glm::vec2 min, glm::vec2 max);
+  void SetPivot(glm::vec2 pivot);
   // Moves the object now (when it has been laid out before) and for every later layout pass.
   void SetAnchoredPosition(glm::vec2 position);
   // Set by a layout group that owns the placement: the next pass takes this position and ignores
   // any move made since.
-  void DriveAnchoredPosition(glm::vec2 position) {
-    anchoredPosition = position;
-    driven_ = true;
-    settled_ = false;
-  }
-  // Changes the size now and for later passes; the anchors stay.
+  void DriveAnchoredPosition(glm::vec2 position);
+  // Changes the size now (when it has been laid out before) and for later passes; the anchors
+  // stay.
   void SetSizeDelta(glm::vec2 size);
+
+  // The own rectangle in local units, relative to the pivot (as of the last layout pass).
+  UiRect rect() const { return rect_; }
+  glm::vec2 size() const { return rect_.size(); }
 
   // Lays this object out in its parent's rectangle (local units of the parent, relative to the
   // parent's pivot). Called by the layout pass, parents first.
@@ -71,16 +75,30 @@ class RectTransform : public Component {
   // The rectangle of an object with no parent rectangle (a world-space panel): sizeDelta about
   // the pivot; the position stays the Transform's.
   void LayoutAsRoot();
+  // The local position the last pass (or SetAnchoredPosition) gave the Transform: a Transform
+  // found elsewhere has been moved since.
+  glm::vec3 placedAt() const { return lastLocal_; }
 
  private:
+  friend class UiSystem;
+  // Tells the layout pass that this object needs a visit.
+  void Changed();
+
+  glm::vec2 anchorMin_{0.5f, 0.5f};
+  glm::vec2 anchorMax_{0.5f, 0.5f};
+  glm::vec2 pivot_{0.5f, 0.5f};
+  glm::vec2 sizeDelta_{100.0f, 100.0f};
+  glm::vec2 anchoredPosition_{0.0f, 0.0f};
+
   UiRect rect_;
   glm::vec2 reference_{0.0f};  // anchor reference point in the parent, last pass
   glm::vec3 lastLocal_{0.0f};  // the local position the last pass wrote
   bool placed_ = false;        // laid out at least once
   bool driven_ = false;
-  // What the last pass was given, so a pass over an unchanged rectangle (most of them, most
-  // frames) can stop at the comparison: its result would be the one already in place. The
-  // setters above change the rectangle or the Transform outside a pass and clear `settled_`.
+  // What the last pass was given, so a pass over an unchanged rectangle can stop at the
+  // comparison: its result would be the one already in place. A pass right after the UI's trees
+  // changed shape visits every object and relies on it. The setters above change the rectangle
+  // or the Transform outside a pass and clear `settled_`.
   bool settled_ = false;
   UiRect lastParent_;
   glm::vec2 lastAnchorMin_{0.0f};
@@ -88,6 +106,9 @@ class RectTransform : public Component {
   glm::vec2 lastPivot_{0.0f};
   glm::vec2 lastSizeDelta_{0.0f};
   glm::vec2 lastAnchored_{0.0f};
+  // This object's place in the layout pass's list, as the pass last numbered it; the pass checks
+  // that the place is still this object's before it trusts it.
+  std::uint32_t layoutSlot_ = UINT32_MAX;
 };
 
 }  // namespace platform

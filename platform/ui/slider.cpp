@@ -41,17 +41,23 @@ void Slider::UpdateVisuals() {
   int axis = horizontal ? 0 : 1;
   int other = 1 - axis;
   if (RectTransform* fill = fillRect.Get()) {
-    fill->anchorMin[other] = 0.0f;
-    fill->anchorMax[other] = 1.0f;
-    fill->anchorMin[axis] = reversed ? 1.0f - v : 0.0f;
-    fill->anchorMax[axis] = reversed ? 1.0f : v;
+    glm::vec2 min = fill->anchorMin();
+    glm::vec2 max = fill->anchorMax();
+    min[other] = 0.0f;
+    max[other] = 1.0f;
+    min[axis] = reversed ? 1.0f - v : 0.0f;
+    max[axis] = reversed ? 1.0f : v;
+    fill->SetAnchors(min, max);
   }
   if (RectTransform* handle = handleRect.Get()) {
     float at = reversed ? 1.0f - v : v;
-    handle->anchorMin[other] = 0.0f;
-    handle->anchorMax[other] = 1.0f;
-    handle->anchorMin[axis] = at;
-    handle->anchorMax[axis] = at;
+    glm::vec2 min = handle->anchorMin();
+    glm::vec2 max = handle->anchorMax();
+    min[other] = 0.0f;
+    max[other] = 1.0f;
+    min[axis] = at;
+    max[axis] = at;
+    handle->SetAnchors(min, max);
   }
 }
 

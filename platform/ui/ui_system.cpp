@@ -244,19 +244,28 @@ void UiSystem::UpdateLayout() {
     sameRoots = order_[i] == &RootTransform(roots_[i].canvas, roots_[i].panel);
   }
   if (!sameRoots || orderVersion_ != Transform::structureVersion()) BuildOrder();
-  // The walk of the trees is kept while they keep their shape; each object still compares what
-  // it was given with the last pass and stops there when nothing changed.
+  // The walk of the trees is kept while they keep their shape.
   const uint64_t version = orderVersion_;
   for (LayoutEntry& e : entries_) {
-    UiRect own;
     if (e.root >= 0) {
-      own = roots_[static_cast<size_t>(e.root)].rect;
+      const UiRect& own = roots_[static_cast<size_t>(e.root)].rect;
+      e.changed = e.dirty || own.min != e.own.min || own.max != e.own.max;
+      e.dirty = false;
+      e.own = own;
     } else if (e.rect) {
-      e.rect->ApplyLayout(entries_[static_cast<size_t>(e.parent)].own);
-      own = e.rect->rect();
+      const LayoutEntry& parent = entries_[static_cast<size_t>(e.parent)];
+      if (e.dirty || parent.changed || e.transform->localPosition() != e.placed) {
+        e.dirty = false;
+        e.rect->ApplyLayout(parent.own);
+        const UiRect own = e.rect->rect();
+        e.changed = own.min != e.own.min || own.max != e.own.max;
+        e.own = own;
+        e.placed = e.rect->placedAt();
+      } else {
+        e.changed = false;
+      }
     }
-    e.own = own;
-    if (e.widgets) LayoutWidgets(*e.object, own);
+    if (e.widgets) LayoutWidgets(*e.object, e.own);
     // A widget that reshaped the tree (none does today) leaves the rest to the full walk.
     if (Transform::structureVersion() != version) {
       BuildOrder();
@@ -285,11 +294,18 @@ void UiSystem::AddEntries(Transform& t, int parent, int root) {
   for (const auto& c : go.components()) present |= RolesOf(*c);
   LayoutEntry e;
   e.object = &go;
+  e.transform = &t;
   e.parent = parent;
   e.root = root;
-  if (root < 0 && (present & kRectRole)) e.rect = go.GetComponent<RectTransform>();
-  e.widgets = (present & (kSliderRole | kButtonRole | kGridRole)) != 0;
   const int index = static_cast<int>(entries_.size());
+  if (root < 0 && (present & kRectRole)) {
+    e.rect = go.GetComponent<RectTransform>();
+    if (e.rect) {
+      e.rect->layoutSlot_ = static_cast<std::uint32_t>(index);
+      e.placed = e.rect->placedAt();
+    }
+  }
+  e.widgets = (present & (kSliderRole | kButtonRole | kGridRole)) != 0;
   entries_.push_back(e);
   for (Transform* child : t.children()) AddEntries(*child, index, -1);
 }

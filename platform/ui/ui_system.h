@@ -9,10 +9,15 @@
 // renderer (headless, benchmarks) turns SetDrawListEachFrame off: the end of the frame then only
 // lays out, and drawList() keeps whatever the last BuildDrawList() made.
 //
-// Layout runs over every object under a canvas (inactive ones too, so a hidden object is in place
+// Layout covers every object under a canvas (inactive ones too, so a hidden object is in place
 // the moment it shows), parents before children: RectTransforms, then sliders' fills and grids'
-// cells, then the children.
+// cells, then the children. A pass visits only what needs it: an object whose layout data was
+// set (RectTransform's setters report to it), whose Transform was moved since the last pass, or
+// whose parent's rectangle changed in this pass; after the trees change shape (an object made,
+// gone or moved in the hierarchy, a component added or removed) or the canvases change, it
+// visits every object once. Sliders, buttons and grids are updated at every pass.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -111,13 +116,24 @@ class UiSystem {
   // One object of the layout walk, parents before children, as the last BuildOrder found it.
   struct LayoutEntry {
     GameObject* object = nullptr;
+    Transform* transform = nullptr;
     RectTransform* rect = nullptr;
     int parent = -1;  // entry index; -1 for a root
     int root = -1;    // index in roots_ for a root's own entry
     bool widgets = false;
-    UiRect own;  // this pass's rectangle
+    bool dirty = true;       // its layout data was set since its last visit (or the order is new)
+    bool changed = false;    // its rectangle changed in this pass, so its children need a visit
+    glm::vec3 placed{0.0f};  // rect->placedAt() as of its last visit
+    UiRect own;              // its rectangle as of its last visit
   };
 
+  friend class RectTransform;
+  // A RectTransform's layout data changed: its entry gets a visit at the next pass (or later in
+  // this one).
+  void NoteChanged(RectTransform& rect) {
+    const std::uint32_t slot = rect.layoutSlot_;
+    if (slot < entries_.size() && entries_[slot].rect == &rect) entries_[slot].dirty = true;
+  }
   void CollectRoots();
   void BuildOrder();
   void AddEntries(Transform& t, int parent, int root);
