@@ -54,6 +54,9 @@ void PhysicsWorldImpl::FindTriggerPairs() {
       if (!pair || !pair->m_algorithm) continue;
       manifolds.resize(0);
       pair->m_algorithm->getAllContactManifolds(manifolds);
+      // A compound's points come in runs of one child (a manifold each); the pair of a child
+      // is settled at its first touching point, and the rest of its run only repeats it.
+      const ColliderBinding* settled = nullptr;
       for (int m = 0; m < manifolds.size(); ++m) {
         const btPersistentManifold& manifold = *manifolds[m];
         const bool otherFirst = manifold.getBody0() == other;
@@ -68,9 +71,10 @@ void PhysicsWorldImpl::FindTriggerPairs() {
               oc = wo->body->solids[static_cast<size_t>(child)];
             }
           }
-          if (!oc || !Physics::PairCollides(*t->collider, *oc->collider)) continue;
-          TriggerPair p{t->serial, oc->serial, t->collider, oc->collider};
-          if (found.empty() || !(found.back() == p)) found.push_back(p);
+          if (!oc || oc == settled) continue;
+          settled = oc;
+          if (!Physics::PairCollides(*t->collider, *oc->collider)) continue;
+          found.push_back(TriggerPair{t->serial, oc->serial, t->collider, oc->collider});
           if (wo->single) break;  // one contact is enough for a single collider
         }
       }
@@ -127,12 +131,22 @@ PhysicsWorldImpl::TriggerEvent PhysicsWorldImpl::MakeEvent(Report report, const 
 void PhysicsWorldImpl::Deliver(const std::vector<TriggerEvent>& list) {
   ++deliveryDepth;
   for (const TriggerEvent& e : list) {
-    Collider* a = e.a.Get();
-    Collider* b = e.b.Get();
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    if (e.report == Report::Exit) {
+      a = e.a.Get();
+      b = e.b.Get();
+    } else {
+      // A collider keeps its binding from going live until it stops being live or is
+      // destroyed, so the binding it had at the step, still there, is the collider still there.
+      const ColliderBinding* ba = colliderPool.Get(e.bindingA);
+      const ColliderBinding* bb = colliderPool.Get(e.bindingB);
+      if (ba && bb) {
+        a = ba->collider;
+        b = bb->collider;
+      }
+    }
     if (!a || !b) continue;
-    if (e.report != Report::Exit &&
-        (!colliderPool.Get(e.bindingA) || !colliderPool.Get(e.bindingB)))
-      continue;
     DeliverTo(a->gameObject(), *b, e.report);
     if (GameObject* o = e.bodyA.Get()) DeliverTo(*o, *b, e.report);
     DeliverTo(b->gameObject(), *a, e.report);
