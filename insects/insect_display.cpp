@@ -86,7 +86,14 @@ void InsectDisplay::OnEnable() {
 void InsectDisplay::OnDisable() {
   EventManager::LevelEnded.Remove(this, &InsectDisplay::GoToEnd);
   // Whoever takes the object up again finds a body that collides.
-  if (Rigidbody* body = rigidbody.Get()) body->SetSimulated(true);
+  if (Rigidbody* body = rigidbody.Get()) Simulate(*body, true);
+}
+
+void InsectDisplay::Simulate(Rigidbody& body, bool simulated) {
+  if (rigidbody.id() == _simulatedBody && simulated == _simulatedAs) return;
+  body.SetSimulated(simulated);
+  _simulatedBody = rigidbody.id();
+  _simulatedAs = simulated;
 }
 
 void InsectDisplay::ChooseColliders() {
@@ -171,7 +178,7 @@ void InsectDisplay::Update() {
   // Out of sight an insect only walks: sparing its contacts is most of what a crowd far off
   // costs. The navigation's near band reaches past the view, so the body is back in the
   // simulation well before the insect can be seen, and before it can reach the hole.
-  if (Rigidbody* body = rigidbody.Get()) body->SetSimulated(!rests);
+  if (Rigidbody* body = rigidbody.Get()) Simulate(*body, !rests);
   Animator* a = animator.Get();
   if (!a || !agent) return;
   const float speed = agent->speed();
@@ -233,7 +240,7 @@ void InsectDisplay::Fall() {
   }
 
   if (Rigidbody* body = rigidbody.Get()) {
-    body->SetSimulated(true);
+    Simulate(*body, true);
     body->SetUseGravity(true);
     body->SetKinematic(false);
     // A falling insect is a heavy one, so the insects it lands on do not hold it up.
@@ -250,7 +257,7 @@ void InsectDisplay::GoToEnd() {
   forceToWalkFood = false;
   // The end area counts arrivals by their bodies, wherever the camera looks.
   _walksToEnd = true;
-  if (Rigidbody* body = rigidbody.Get()) body->SetSimulated(true);
+  if (Rigidbody* body = rigidbody.Get()) Simulate(*body, true);
   // Deliberately meaningless: the game has always logged this text here, and tests and log
   // readers match it letter for letter. Do not "fix" it.
   platform::Log::Write("sdfksdfjsdfjsdfj");

@@ -103,12 +103,18 @@ class InsectDisplay : public platform::Component {
   // An insect of phase one, on its agent, that the navigation moves in a coarse band (out of the
   // camera's sight): its body may leave the physics simulation until it comes near.
   bool RestsOutOfSight(const platform::NavMeshAgent* agent) const;
+  // Puts the body in or out of the simulation. The insect remembers what it last asked of which
+  // body (nothing else switches an insect's body), so its frame need not read the body to find
+  // it already as wanted: that read was the frame's costliest cache miss.
+  void Simulate(platform::Rigidbody& body, bool simulated);
 
   bool _isShaked = false;
   bool _isFalled = false;
   bool _walksToEnd = false;
   glm::vec3 _shakeScale{1.0f};  // what the pickable bounce returns to
   platform::Weak<platform::NavMeshAgent> _agent;
+  platform::ObjectId _simulatedBody;  // the body Simulate last switched, and how
+  bool _simulatedAs = true;
 };
 
 }  // namespace game
