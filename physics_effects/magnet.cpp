@@ -29,24 +29,36 @@ void Magnet::Start() {
 
 void Magnet::FixedUpdate() {
   if (!enable || useColliderAsTrigger) return;
-  platform::Physics::OverlapSphereNonAlloc(transform().position(), outerRadius, *_hits);
+  const glm::vec3 at = transform().position();
+  if (onAffect.count() == 0) {
+    // With no one listening, nothing the loop does changes which colliders count, so the query
+    // asks that first and spares the exact tests of the ground and of the hole's rim.
+    const auto qualifies = [this](const platform::Collider& c, const platform::Rigidbody* body) {
+      return Qualifies(c, body);
+    };
+    platform::Physics::OverlapSphereNonAlloc(at, outerRadius, *_hits, platform::Physics::kAllLayers,
+                                             true, platform::Physics::kAnyBody, qualifies);
+    for (platform::Collider* c : *_hits) attractOrRepel(*c);
+    return;
+  }
+  platform::Physics::OverlapSphereNonAlloc(at, outerRadius, *_hits);
   // Listeners may change the scene, but destroys wait for the end of the frame, so every
   // collider of the query outlives this loop.
   for (platform::Collider* c : *_hits) {
-    if (Qualifies(*c)) attractOrRepel(*c);
+    if (Qualifies(*c, c->attachedRigidbody())) attractOrRepel(*c);
   }
 }
 
 void Magnet::OnTriggerStay(platform::Collider& other) {
-  if (useColliderAsTrigger && Qualifies(other)) attractOrRepel(other);
+  if (useColliderAsTrigger && Qualifies(other, other.attachedRigidbody())) attractOrRepel(other);
 }
 
-bool Magnet::Qualifies(const platform::Collider& collider) const {
+bool Magnet::Qualifies(const platform::Collider& collider, const platform::Rigidbody* body) const {
   const platform::GameObject& o = collider.gameObject();
   // The physics knows the body a collider moves with, the nearest up from the collider's own
   // object: a collider on a child of a body (an insect's shape) is not on its body's object.
   // Only a collider the physics holds on no body (the ground) has its components looked through.
-  if (const platform::Rigidbody* body = collider.attachedRigidbody()) {
+  if (body) {
     if (&body->gameObject() != &o) return false;
   } else if (!o.GetComponent<platform::Rigidbody>()) {
     return false;

@@ -67,7 +67,8 @@ class Magnet : public platform::Component {
   static constexpr glm::vec3 kInnerGuideColour{1.0f, 0.92156863f, 0.015686275f};
 
  private:
-  bool Qualifies(const platform::Collider& collider) const;
+  // `body` is the rigid body the collider moves with, as the physics has it.
+  bool Qualifies(const platform::Collider& collider, const platform::Rigidbody* body) const;
   void attractOrRepel(platform::Collider& col);
 
   // The sphere query's results, kept for their storage.

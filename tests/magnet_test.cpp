@@ -201,6 +201,14 @@ TEST_P(FilterTest, OnlyQualifyingCollidersAreDealtWith) {
     EXPECT_EQ(f, glm::vec3(0.0f));
     EXPECT_TRUE(log->names.empty());
   }
+  // With no one listening, sphere mode picks its colliders inside the query: the same ones.
+  magnet->onAffect.Remove(log, &AffectLog::Hit);
+  const glm::vec3 unheard = ForceOfOneStep(rb);
+  if (c.acts) {
+    EXPECT_NEAR(unheard.x, -15.0f, 0.3f);
+  } else {
+    EXPECT_EQ(unheard, glm::vec3(0.0f));
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

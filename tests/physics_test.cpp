@@ -582,10 +582,11 @@ TEST_F(PhysicsFixture, OverlapSphereReturnsExactlyTheOverlappingColliders) {
 
 // The hole's surroundings in small: the ground box and the cut ground mesh, the kinematic rim of
 // two segments with a trigger riding on it, a fallen insect whose shape hangs on a child of its
-// body, a ball carrying a trigger, and a trigger on its own. A query for some kinds of body finds
-// exactly the colliders that move with them, in the order the full query gives them, and a body
-// whose kind changed since the last step counts as its new kind.
-TEST_F(PhysicsFixture, OverlapSphereKeepsToTheKindsOfBodyAskedFor) {
+// body, a ball carrying a trigger, and a trigger on its own. A query for some kinds of body, or
+// with a filter of its own, finds exactly the colliders that move with them or that the filter
+// accepts, in the order the full query gives them; a body whose kind changed since the last step
+// counts as its new kind.
+TEST_F(PhysicsFixture, OverlapSphereKeepsToTheBodiesAndCollidersAskedFor) {
   GroundBox();
   Make("mesh", {0, 0, 0})
       .AddComponent<MeshCollider>(MeshData{{{-5, 0, -5}, {5, 0, -5}, {0, 0, 5}}, {0, 1, 2}});
@@ -638,6 +639,25 @@ TEST_F(PhysicsFixture, OverlapSphereKeepsToTheKindsOfBodyAskedFor) {
   for (const Case& c : cases) {
     EXPECT_EQ(names(c.bodies, c.triggers), c.expected) << c.bodies << " " << c.triggers;
   }
+
+  // The filter sees each collider whose box meets the box round the sphere ("far" does, not the
+  // sphere), with the body it moves with, after the kinds of body are sorted out.
+  Make("far", {1.9f, 2.4f, 1.9f}).AddComponent<SphereCollider>(0.1f);
+  std::vector<std::string> seen;
+  const auto onItsBody = [&seen](const Collider& c, const Rigidbody* body) {
+    seen.push_back(c.gameObject().name() + "@" + (body ? body->gameObject().name() : ""));
+    return !body || &body->gameObject() == &c.gameObject();
+  };
+  V accepted;
+  for (Collider* c :
+       Physics::OverlapSphere({0, 0.5f, 0}, 2.0f, Physics::kAllLayers, true,
+                              Physics::kAnyBody & ~Physics::kKinematicBodies, onItsBody)) {
+    accepted.push_back(c->gameObject().name());
+  }
+  EXPECT_EQ(accepted, (V{"ground", "mesh", "ball", "zone"}));
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (V{"ball@ball", "ball_trigger@ball", "far@", "ground@", "insect_shape@insect",
+                     "mesh@", "zone@"}));
 
   // Switched without a step between: the insect is held, the rim let go.
   insectBody.SetKinematic(true);

@@ -53,19 +53,21 @@ void Physics::SetGravity(glm::vec3 gravity) {
 }
 
 std::vector<Collider*> Physics::OverlapSphere(glm::vec3 center, float radius, int layerMask,
-                                              bool includeTriggers, unsigned bodies) {
+                                              bool includeTriggers, unsigned bodies,
+                                              ColliderFilter filter) {
   std::vector<Collider*> out;
-  OverlapSphereNonAlloc(center, radius, out, layerMask, includeTriggers, bodies);
+  OverlapSphereNonAlloc(center, radius, out, layerMask, includeTriggers, bodies, filter);
   return out;
 }
 
 int Physics::OverlapSphereNonAlloc(glm::vec3 center, float radius, std::vector<Collider*>& results,
-                                   int layerMask, bool includeTriggers, unsigned bodies) {
+                                   int layerMask, bool includeTriggers, unsigned bodies,
+                                   ColliderFilter filter) {
   results.clear();
   PhysicsWorld* world = PhysicsWorld::Active();
   if (!world) return 0;
   PhysicsWorldImpl* impl = &world->impl();
-  impl->OverlapSphere(center, radius, layerMask, includeTriggers, bodies, results);
+  impl->OverlapSphere(center, radius, layerMask, includeTriggers, bodies, filter, results);
   return static_cast<int>(results.size());
 }
 

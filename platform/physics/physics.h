@@ -6,6 +6,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/physics/collider_filter.h"
+
 namespace platform {
 
 class Collider;
@@ -30,17 +32,19 @@ class Physics {
   // The colliders of the active scene that overlap the sphere, whose object's layer is in
   // `layerMask`, triggers included unless asked otherwise. A rigid body of several colliders
   // gives each overlapping collider. Ordered by when each collider went live. `bodies` keeps
-  // to the colliders that move with the kinds of body it names; the others are not even tested,
-  // which spares a caller that wants only moving bodies the exact tests of the ground.
+  // to the colliders that move with the kinds of body it names, and `filter` to those it
+  // accepts; the others are not even tested, which spares a caller that wants only some bodies
+  // the exact tests of the ground.
   static std::vector<Collider*> OverlapSphere(glm::vec3 center, float radius,
                                               int layerMask = kAllLayers,
                                               bool includeTriggers = true,
-                                              unsigned bodies = kAnyBody);
+                                              unsigned bodies = kAnyBody,
+                                              ColliderFilter filter = {});
   // The same into `results` (cleared first), without allocating once its capacity suffices.
   // Returns the count.
   static int OverlapSphereNonAlloc(glm::vec3 center, float radius, std::vector<Collider*>& results,
                                    int layerMask = kAllLayers, bool includeTriggers = true,
-                                   unsigned bodies = kAnyBody);
+                                   unsigned bodies = kAnyBody, ColliderFilter filter = {});
 
   // Stops (or restarts) collisions and trigger reports between two colliders, also when either
   // is one of several colliders of a rigid body. The switch belongs to the pair and lasts while

@@ -45,7 +45,7 @@ unsigned KindOf(const BodyBinding* body) {
 
 void PhysicsWorldImpl::OverlapSphere(glm::vec3 center, float radius, int layerMask,
                                      bool includeTriggers, unsigned bodies,
-                                     std::vector<Collider*>& out) {
+                                     const ColliderFilter& filter, std::vector<Collider*>& out) {
   out.clear();
   if (!std::isfinite(radius) || radius < 0 || !std::isfinite(center.x) ||
       !std::isfinite(center.y) || !std::isfinite(center.z)) {
@@ -60,6 +60,7 @@ void PhysicsWorldImpl::OverlapSphere(glm::vec3 center, float radius, int layerMa
     if (!includeTriggers && col.isTrigger()) return;
     const int layer = col.layer();
     if (layer < 0 || layer >= 32 || !(static_cast<uint32_t>(layerMask) & (1u << layer))) return;
+    if (!filter.Accepts(col, cb.body ? cb.body->rigidbody : nullptr)) return;
     if (SphereTouches(*cb.shape, pose, c, radius)) hits.emplace_back(cb.serial, cb.collider);
   };
   for (btCollisionObject* o : candidates) {

@@ -38,6 +38,7 @@
 #include "platform/physics/bindings.h"
 #include "platform/physics/bullet_math.h"
 #include "platform/physics/collider.h"
+#include "platform/physics/collider_filter.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/weak.h"
@@ -219,7 +220,7 @@ struct PhysicsWorldImpl {
 
   // Queries (queries.cpp).
   void OverlapSphere(glm::vec3 center, float radius, int layerMask, bool includeTriggers,
-                     unsigned bodies, std::vector<Collider*>& out);
+                     unsigned bodies, const ColliderFilter& filter, std::vector<Collider*>& out);
   // The objects whose broadphase boxes touch the box round the sphere, and the stale bodies whose
   // shapes' bounding spheres, where they are now, touch it.
   void Candidates(const btVector3& center, btScalar radius);
