@@ -66,6 +66,19 @@ void BM_PrefsSetFloat(benchmark::State& state) {
 }
 BENCHMARK(BM_PrefsSetFloat)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A pickup that beats the best: the current share, the best power and the best share, one
+// commit for the three.
+void BM_PrefsPickupScores(benchmark::State& state) {
+  BenchStore bench;
+  float value = 0.0f;
+  for (auto _ : state) {
+    value += 0.001f;
+    bench.store().SetFloats(
+        {{"currentScore", value}, {"maxScore", value * 20.0f}, {"maxScoreSlider", value}});
+  }
+}
+BENCHMARK(BM_PrefsPickupScores)->Repetitions(5)->ReportAggregatesOnly(true);
+
 void BM_PrefsGetInt(benchmark::State& state) {
   BenchStore bench;
   for (auto _ : state) benchmark::DoNotOptimize(bench.store().GetInt("money"));

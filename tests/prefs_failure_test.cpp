@@ -289,6 +289,39 @@ TEST(PreferenceStoreFailureTest, WriteBlockedByALockIsRetriedUntilItIsSaved) {
   EXPECT_FALSE(reopened.HasKey("money"));
 }
 
+// A pickup's scores while another process holds the lock: the batch stays pending as a whole and
+// reaches the file with the next try, and a value written again unchanged never waits.
+TEST(PreferenceStoreFailureTest, ABlockedBatchStaysPendingWholeAndAnUnchangedValueNeverWaits) {
+  testing_support::TempDir tmp;
+  const fs::path file = fs::path(tmp.path) / "prefs.db";
+  LogCapture log;
+  {
+    PreferenceStore store(tmp.path);
+    store.SetFloat("best", 1.0f);
+    LockHolder lock(file);
+    store.SetFloat("best", 1.0f);
+    store.SetFloats({{"best", 1.0f}});
+    EXPECT_EQ(store.pendingWrites(), 0u);
+    EXPECT_TRUE(log.lines().empty());
+
+    store.SetFloats({{"current", 0.5f}, {"best", 2.0f}, {"share", 0.5f}});
+    EXPECT_EQ(store.pendingWrites(), 3u);
+    EXPECT_EQ(store.GetFloat("best"), 2.0f);
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("\"current\""), std::string::npos) << log.lines()[0];
+    store.SetFloats({{"current", 0.75f}, {"best", 2.0f}, {"share", 0.75f}});
+    EXPECT_EQ(store.pendingWrites(), 3u);
+    lock.Release();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1100));
+    store.RetryPendingWrites();
+    EXPECT_EQ(store.pendingWrites(), 0u);
+  }
+  PreferenceStore reopened(tmp.path);
+  EXPECT_EQ(reopened.GetFloat("current"), 0.75f);
+  EXPECT_EQ(reopened.GetFloat("best"), 2.0f);
+  EXPECT_EQ(reopened.GetFloat("share"), 0.75f);
+}
+
 TEST(PreferenceStoreFailureTest, SymlinkedStoreIsNeverFollowed) {
   testing_support::TempDir tmp;
   const fs::path outside = fs::path(tmp.path) / "outside";

@@ -16,6 +16,7 @@
 #include <functional>
 #include <iterator>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -332,21 +333,26 @@ TEST(PreferenceStoreTest, UnwritableDirectoryFallsBackToMemory) {
   EXPECT_EQ(log.lines().size(), 1u);
 }
 
-// The child writes one key after another and reports each write once it returned; the parent
-// kills it in mid-stream and every reported write must be in the file.
-TEST(PreferenceStoreTest, ReturnedWritesSurviveSigkill) {
-  testing_support::TempDir dir;
+// A child runs `write(store, i)` for i = 1, 2, ... and reports each i once the call returned; the
+// parent kills it in mid-stream. Returns the last i reported, or 0 after a failure.
+std::int32_t WriteUntilKilled(const fs::path& dir,
+                              const std::function<void(PreferenceStore&, std::int32_t)>& write) {
   int fds[2];
-  ASSERT_EQ(pipe(fds), 0);
+  if (pipe(fds) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return 0;
+  }
   const pid_t child = fork();
-  ASSERT_NE(child, -1);
+  if (child == -1) {
+    ADD_FAILURE() << "no fork";
+    return 0;
+  }
   if (child == 0) {
     close(fds[0]);
-    PreferenceStore store(fs::path(dir.path));
+    PreferenceStore store(dir);
     for (std::int32_t i = 1; i < 10'000'000; ++i) {
-      store.SetInt("k" + std::to_string(i), i);
-      store.SetInt("counter", i);
-      if (write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
+      write(store, i);
+      if (::write(fds[1], &i, sizeof i) != sizeof i) _exit(1);
     }
     _exit(0);
   }
@@ -359,9 +365,23 @@ TEST(PreferenceStoreTest, ReturnedWritesSurviveSigkill) {
   while (read(fds[0], &n, sizeof n) == sizeof n) reported = n;  // reports already in the pipe
   close(fds[0]);
   int status = 0;
-  ASSERT_EQ(waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "child ended early";
-  ASSERT_GE(reported, kKillAfter);
+  if (waitpid(child, &status, 0) != child || !WIFSIGNALED(status) || WTERMSIG(status) != SIGKILL ||
+      reported < kKillAfter) {
+    ADD_FAILURE() << "child ended early, after " << reported << " writes";
+    return 0;
+  }
+  return reported;
+}
+
+// Every write reported must be in the file.
+TEST(PreferenceStoreTest, ReturnedWritesSurviveSigkill) {
+  testing_support::TempDir dir;
+  const std::int32_t reported =
+      WriteUntilKilled(fs::path(dir.path), [](PreferenceStore& store, std::int32_t i) {
+        store.SetInt("k" + std::to_string(i), i);
+        store.SetInt("counter", i);
+      });
+  ASSERT_GT(reported, 0);
 
   LogCapture log;
   PreferenceStore store(fs::path(dir.path));
@@ -374,6 +394,91 @@ TEST(PreferenceStoreTest, ReturnedWritesSurviveSigkill) {
     }
   }
   EXPECT_EQ(missing, 0);
+}
+
+// Each batch reported is in the file, whole: its values never come apart.
+TEST(PreferenceStoreTest, ReturnedBatchesSurviveSigkillWhole) {
+  testing_support::TempDir dir;
+  const std::int32_t reported =
+      WriteUntilKilled(fs::path(dir.path), [](PreferenceStore& store, std::int32_t i) {
+        const std::string key = "k" + std::to_string(i);
+        store.SetFloats({{key, float(i)}, {"best", float(i)}, {"share", float(i) / 2}});
+      });
+  ASSERT_GT(reported, 0);
+
+  PreferenceStore store(fs::path(dir.path));
+  const float best = store.GetFloat("best");
+  EXPECT_GE(best, float(reported));
+  EXPECT_EQ(store.GetFloat("share"), best / 2);
+  EXPECT_EQ(store.GetFloat("k" + std::to_string(std::int32_t(best))), best);
+  int missing = 0;
+  for (std::int32_t i = 1; i <= reported; ++i) {
+    if (store.GetFloat("k" + std::to_string(i)) != float(i) && missing++ == 0) {
+      ADD_FAILURE() << "batch " << i << " of " << reported << " lost";
+    }
+  }
+  EXPECT_EQ(missing, 0);
+}
+
+// A write of the value a key holds leaves the file alone; any other write, and a whole batch,
+// is one commit: one more frame in the log (the table fits in one page).
+TEST(PreferenceStoreTest, UnchangedValuesAreNotWrittenAndABatchIsOneCommit) {
+  testing_support::TempDir dir;
+  const fs::path wal = fs::path(dir.path) / "prefs.db-wal";
+  std::optional<PreferenceStore> store(std::in_place, fs::path(dir.path));
+  ASSERT_TRUE(store->persistent());
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  store->SetInt("n", 1);
+  store->SetFloat("a", 1.0f);
+  store->SetFloat("z", 0.0f);
+  store->SetFloat("nan", nan);
+  const std::uintmax_t start = fs::file_size(wal);
+  store->SetFloat("a", 2.0f);
+  const std::uintmax_t frame = fs::file_size(wal) - start;
+  ASSERT_GT(frame, 0u);
+
+  struct Case {
+    const char* name;
+    std::function<void(PreferenceStore&)> write;
+    std::uintmax_t commits;
+  };
+  const Case cases[] = {
+      {"same float", [](auto& s) { s.SetFloat("a", 2.0f); }, 0},
+      {"same int", [](auto& s) { s.SetInt("n", 1); }, 0},
+      {"NaN again", [&](auto& s) { s.SetFloat("nan", nan); }, 0},
+      {"negative zero over zero", [](auto& s) { s.SetFloat("z", -0.0f); }, 1},
+      {"a float over an int", [](auto& s) { s.SetFloat("n", 1.0f); }, 1},
+      {"a batch of new keys",
+       [](auto& s) {
+         s.SetFloats({{"b", 3}, {"c", 3}, {"d", 3}});
+       },
+       1},
+      {"the same batch",
+       [](auto& s) {
+         s.SetFloats({{"b", 3}, {"c", 3}, {"d", 3}});
+       },
+       0},
+      {"a batch with one change",
+       [](auto& s) {
+         s.SetFloats({{"b", 3}, {"c", 4}, {"d", 3}});
+       },
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::uintmax_t before = fs::file_size(wal);
+    c.write(*store);
+    EXPECT_EQ(fs::file_size(wal) - before, c.commits * frame);
+  }
+
+  store.reset();
+  PreferenceStore reopened{fs::path(dir.path)};
+  EXPECT_EQ(Bits(reopened.GetFloat("z")), Bits(-0.0f));
+  EXPECT_EQ(reopened.GetFloat("n"), 1.0f);
+  EXPECT_EQ(reopened.GetInt("n", -1), -1);
+  EXPECT_EQ(reopened.GetFloat("a"), 2.0f);
+  EXPECT_EQ(reopened.GetFloat("c"), 4.0f);
+  EXPECT_EQ(reopened.GetFloat("d"), 3.0f);
 }
 
 TEST(PreferenceListingTest, SortedTabSeparatedLines) {

@@ -120,14 +120,17 @@ void CanvasManager::UpdateMoney(int newValue) {
 void CanvasManager::ChangeProgressBar(float value, float valueLimit) {
   // A level without insect power has no share to show; keep NaN and infinities out of the store.
   const float share = valueLimit > 0.0f ? value / valueLimit : 0.0f;
-  Prefs::SetFloat(save_keys::kCurrentScore, share);
   if (share > Prefs::GetFloat(save_keys::kMaxScoreSlider)) {
-    // Stored at once, so a failed attempt leaves the best for the next one.
-    Prefs::SetFloat(save_keys::kMaxScore, value);
-    Prefs::SetFloat(save_keys::kMaxScoreSlider, share);
+    // Stored at once, so a failed attempt leaves the best for the next one; the three go to the
+    // file in one commit, as most pickups of a first attempt beat the best.
+    Prefs::SetFloats({{save_keys::kCurrentScore, share},
+                      {save_keys::kMaxScore, value},
+                      {save_keys::kMaxScoreSlider, share}});
     if (platform::Text* label = maxScoreText.Get()) label->SetText(TwoDecimals(value));
     // The current bar has passed the old best.
     if (platform::Slider* best = maxScoreSlider.Get()) best->gameObject().SetActive(false);
+  } else {
+    Prefs::SetFloat(save_keys::kCurrentScore, share);
   }
   if (platform::Slider* current = currentScoreSlider.Get()) current->SetValueWithoutNotify(share);
   if (platform::Text* label = currentScoreText.Get()) label->SetText(TwoDecimals(value));

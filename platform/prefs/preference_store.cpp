@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <charconv>
 #include <chrono>
@@ -35,6 +36,9 @@ constexpr const char* kUpsertFloatSql =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, 'float', ?2) "
     "ON CONFLICT(key) DO UPDATE SET kind = excluded.kind, value = excluded.value";
 constexpr const char* kDeleteSql = "DELETE FROM prefs WHERE key = ?1";
+constexpr const char* kBeginSql = "BEGIN IMMEDIATE";
+constexpr const char* kCommitSql = "COMMIT";
+constexpr const char* kRollbackSql = "ROLLBACK";
 constexpr const char* kDeleteAllSql = "DELETE FROM prefs";
 
 // Another process (a second game, `sinkhole --prefs`) holds the write lock only for the few
@@ -174,7 +178,8 @@ class PreferenceStore::Database {
         std::fprintf(stderr, "%s\n", line.c_str());
       }
     }
-    for (sqlite3_stmt* s : {upsert_int_, upsert_float_, delete_, delete_all_}) {
+    for (sqlite3_stmt* s :
+         {upsert_int_, upsert_float_, delete_, delete_all_, begin_, commit_, rollback_}) {
       sqlite3_finalize(s);
     }
     sqlite3_close_v2(db_);
@@ -183,6 +188,26 @@ class PreferenceStore::Database {
   void Write(std::string_view key, const Value& value) {
     if (Idle() && Step(value, key)) return;
     Queue(key, value);
+  }
+  // The values in one transaction: committed together, or all kept for a later try.
+  void WriteFloats(std::initializer_list<FloatWrite> writes) {
+    if (Idle() && Run(begin_)) {
+      bool ok = true;
+      for (const FloatWrite& w : writes) {
+        ok = ok && Step(Value{PrefKind::kFloat, 0, w.value}, w.key);
+      }
+      if (ok && Run(commit_)) return;
+      // A commit that failed (the lock busy) leaves the transaction open.
+      if (!sqlite3_get_autocommit(db_)) Run(rollback_);
+    }
+    const bool first = Idle();
+    for (const FloatWrite& w : writes) Keep(w.key, Value{PrefKind::kFloat, 0, w.value});
+    if (first) {
+      Failed(std::to_string(writes.size()) + " keys, the first " +
+             Quoted(writes.size() > 0 ? writes.begin()->key : ""));
+      return;
+    }
+    if (std::chrono::steady_clock::now() - last_try_ >= kRetryInterval && Flush()) Recovered();
   }
   void Delete(std::string_view key) {
     if (Idle() && StepDelete(key)) return;
@@ -233,16 +258,20 @@ class PreferenceStore::Database {
   // at once when it was not the first to fail.
   void Queue(std::string_view key, std::optional<Value> value) {
     const bool first = Idle();
-    if (const auto it = pending_.find(key); it != pending_.end()) {
-      it->second = value;
-    } else {
-      pending_.emplace(std::string(key), value);
-    }
+    Keep(key, value);
     if (first) {
       Failed("key " + Quoted(key));
       return;
     }
     if (std::chrono::steady_clock::now() - last_try_ >= kRetryInterval && Flush()) Recovered();
+  }
+
+  void Keep(std::string_view key, std::optional<Value> value) {
+    if (const auto it = pending_.find(key); it != pending_.end()) {
+      it->second = value;
+    } else {
+      pending_.emplace(std::string(key), value);
+    }
   }
 
   // Every pending change in one transaction; false (and all of them kept) when any fails.
@@ -321,6 +350,9 @@ class PreferenceStore::Database {
   sqlite3_stmt* upsert_float_ = nullptr;
   sqlite3_stmt* delete_ = nullptr;
   sqlite3_stmt* delete_all_ = nullptr;
+  sqlite3_stmt* begin_ = nullptr;
+  sqlite3_stmt* commit_ = nullptr;
+  sqlite3_stmt* rollback_ = nullptr;
   // Changes not yet in the file, by key; nullopt for a deletion.
   std::map<std::string, std::optional<Value>, std::less<>> pending_;
   bool pending_delete_all_ = false;
@@ -451,7 +483,9 @@ bool PreferenceStore::Database::CheckLayout(Mode mode, OpenError& error) {
   return Prepare(kUpsertIntSql, &upsert_int_, error, true) &&
          Prepare(kUpsertFloatSql, &upsert_float_, error, true) &&
          Prepare(kDeleteSql, &delete_, error, true) &&
-         Prepare(kDeleteAllSql, &delete_all_, error, true);
+         Prepare(kDeleteAllSql, &delete_all_, error, true) &&
+         Prepare(kBeginSql, &begin_, error, false) && Prepare(kCommitSql, &commit_, error, false) &&
+         Prepare(kRollbackSql, &rollback_, error, false);
 }
 bool PreferenceStore::Database::CheckIntegrity(OpenError& error) {
   // Pages that a plain read of the table never visits (free pages, the schema) can be broken as
@@ -686,9 +720,17 @@ float PreferenceStore::GetFloat(std::string_view key, float fallback) const {
                                                                    : fallback;
 }
 
-void PreferenceStore::Put(std::string_view key, const Value& value) {
+bool PreferenceStore::Remember(std::string_view key, const Value& value) {
   if (const auto it = cache_.find(key); it != cache_.end()) {
-    it->second = value;
+    Value& held = it->second;
+    // Bit for bit, so that a NaN counts as unchanged and -0 as a change.
+    const bool same =
+        held.kind == value.kind &&
+        (value.kind == PrefKind::kInt ? held.int_value == value.int_value
+                                      : std::bit_cast<std::uint32_t>(held.float_value) ==
+                                            std::bit_cast<std::uint32_t>(value.float_value));
+    if (same) return false;
+    held = value;
   } else if (!spare_.empty()) {
     Cache::node_type entry = std::move(spare_.back());
     spare_.pop_back();
@@ -698,6 +740,11 @@ void PreferenceStore::Put(std::string_view key, const Value& value) {
   } else {
     cache_.emplace(std::string(key), value);
   }
+  return true;
+}
+
+void PreferenceStore::Put(std::string_view key, const Value& value) {
+  if (!Remember(key, value)) return;
   if (database_) {
     database_->Write(key, value);
   } else if (!file_.empty()) {
@@ -711,6 +758,19 @@ void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
 
 void PreferenceStore::SetFloat(std::string_view key, float value) {
   Put(key, Value{PrefKind::kFloat, 0, value});
+}
+
+void PreferenceStore::SetFloats(std::initializer_list<FloatWrite> writes) {
+  bool changed = false;
+  for (const FloatWrite& w : writes) {
+    if (Remember(w.key, Value{PrefKind::kFloat, 0, w.value})) changed = true;
+  }
+  if (!changed) return;
+  if (database_) {
+    database_->WriteFloats(writes);
+  } else if (!file_.empty()) {
+    unsaved_ += writes.size();
+  }
 }
 
 bool PreferenceStore::HasKey(std::string_view key) const {

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -65,6 +66,14 @@ class PreferenceStore {
   float GetFloat(std::string_view key, float fallback = 0.0f) const;
   void SetInt(std::string_view key, std::int32_t value);
   void SetFloat(std::string_view key, float value);
+  // Several floats in one commit, all in the file when the call returns (or all pending): a
+  // pickup's scores cost one write to the file instead of one each. A write of the value a key
+  // already holds leaves the file alone, here as in SetInt and SetFloat.
+  struct FloatWrite {
+    std::string_view key;
+    float value;
+  };
+  void SetFloats(std::initializer_list<FloatWrite> writes);
 
   bool HasKey(std::string_view key) const;
   void DeleteKey(std::string_view key);
@@ -94,6 +103,9 @@ class PreferenceStore {
   };
   using Cache = std::map<std::string, Value, std::less<>>;
 
+  // Puts the value in the cache; false when the key already held exactly this value (and kind),
+  // so the file holds it already or will with the pending writes.
+  bool Remember(std::string_view key, const Value& value);
   void Put(std::string_view key, const Value& value);
   void ReportUnsaved();
   static std::vector<Cache::node_type> MakeSpareEntries();

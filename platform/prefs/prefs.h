@@ -20,6 +20,9 @@ class Prefs {
   }
   static void SetInt(std::string_view key, std::int32_t value) { Current().SetInt(key, value); }
   static void SetFloat(std::string_view key, float value) { Current().SetFloat(key, value); }
+  static void SetFloats(std::initializer_list<PreferenceStore::FloatWrite> writes) {
+    Current().SetFloats(writes);
+  }
   static bool HasKey(std::string_view key) { return Current().HasKey(key); }
   static void DeleteKey(std::string_view key) { Current().DeleteKey(key); }
   static void DeleteAll() { Current().DeleteAll(); }
