@@ -63,6 +63,17 @@ class Disabler : public Component {
   Collider* victim = nullptr;
 };
 
+// Gives its object a TriggerLog when anything enters its object's trigger.
+class LogOnEnter : public Component {
+  SINKHOLE_COMPONENT(LogOnEnter)
+ public:
+  void OnTriggerEnter(Collider&) override {
+    if (journal) gameObject().AddComponent<TriggerLog>(journal, gameObject().name());
+    journal = nullptr;
+  }
+  Journal* journal = nullptr;
+};
+
 std::vector<glm::vec2> Circle(glm::vec2 c, float r, int n) {
   std::vector<glm::vec2> out;
   for (int i = 0; i < n; ++i) {
@@ -521,6 +532,51 @@ TEST_F(PhysicsFixture, ReportsSurviveCallbacksThatRemoveColliders) {
   Steps(2);
   EXPECT_EQ(journal.entries,
             (std::vector<std::string>{"zone.Enter:a", "zone.Exit:b", "zone.Stay:a"}));
+}
+
+// Stays that no component of a pair's objects takes are skipped, and a component that takes them
+// gets them from the first step it is there: reached through a rigid body switched on (which
+// changes no object's components), added between steps, or added by a report earlier in the step.
+TEST_F(PhysicsFixture, StaysReachAComponentThatTakesThemFromItsFirstStep) {
+  GameObject& zone = Make("zone", {0, 0, 0});
+  zone.AddComponent<SphereCollider>(3.0f).SetTrigger(true);
+  const auto kinematicBall = [this](const std::string& name, glm::vec3 at) -> GameObject& {
+    GameObject& o = Make(name, at);
+    o.AddComponent<SphereCollider>(0.5f);
+    o.AddComponent<Rigidbody>().SetKinematic(true);
+    return o;
+  };
+  GameObject& a = kinematicBall("a", {-10, 0, 0});
+  GameObject& outer = Make("outer", {0, 0, 0});
+  outer.AddComponent<Rigidbody>().SetKinematic(true);
+  GameObject& holder = Make("holder", {0, 0, 0}, &outer.transform());
+  Rigidbody& held = holder.AddComponent<Rigidbody>();
+  held.SetKinematic(true);
+  held.SetEnabled(false);
+  holder.AddComponent<TriggerLog>(&journal, "holder");
+  Make("b", {1, 0, 0}, &holder.transform()).AddComponent<SphereCollider>(0.5f);
+  GameObject& c = kinematicBall("c", {0, 1, 0});
+  kinematicBall("d", {0, -1, 0});
+  Steps(3);  // b, c and d stay in the zone, unheard
+  EXPECT_TRUE(journal.entries.empty());
+
+  held.SetEnabled(true);  // b moves with the holder now, not the outer body: the holder hears
+  Steps(1);
+  EXPECT_EQ(journal.entries, std::vector<std::string>{"holder.Stay:zone"});
+  journal.Clear();
+
+  c.AddComponent<TriggerLog>(&journal, "c");
+  Steps(1);
+  EXPECT_EQ(journal.Count("c.Stay:zone"), 1u);
+  journal.Clear();
+
+  // a's enter comes before the others' stays in the step's reports, and its answer gives the
+  // zone a log, which hears those stays at once.
+  zone.AddComponent<LogOnEnter>().journal = &journal;
+  a.transform().SetPosition({-1, 0, 0});
+  Steps(1);
+  EXPECT_EQ(journal.With("zone."),
+            (std::vector<std::string>{"zone.Stay:b", "zone.Stay:c", "zone.Stay:d"}));
 }
 
 TEST_F(PhysicsFixture, BadTrianglesOfAMeshAreSkippedWithALogLine) {

@@ -19,6 +19,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/world_impl.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 
 namespace platform {
 namespace {
@@ -93,9 +94,7 @@ void PhysicsWorldImpl::DiffTriggerPairs() {
     } else if (i == pairs.size() || found[j] < pairs[i]) {
       events.push_back(MakeEvent(Report::Enter, found[j++]));
     } else {
-      events.push_back(MakeEvent(Report::Stay, found[j]));
-      ++i;
-      ++j;
+      events.push_back(MakeStay(pairs[i++], found[j++]));
     }
   }
   pairs.swap(found);
@@ -112,25 +111,62 @@ void PhysicsWorldImpl::TakePairsOf(const ColliderBinding& c, std::vector<Trigger
   std::erase_if(pairs, involves);
 }
 
+GameObject* PhysicsWorldImpl::BodyObjectOf(const Collider& c) {
+  const ColliderBinding* binding = Find(c);
+  if (!binding || !binding->body) return nullptr;
+  GameObject& o = binding->body->rigidbody->gameObject();
+  return &o == &c.gameObject() ? nullptr : &o;
+}
+
 PhysicsWorldImpl::TriggerEvent PhysicsWorldImpl::MakeEvent(Report report, const TriggerPair& pair) {
-  const auto bodyObject = [this](const Collider* c) -> GameObject* {
-    const ColliderBinding* binding = Find(*c);
-    if (!binding || !binding->body) return nullptr;
-    GameObject& o = binding->body->rigidbody->gameObject();
-    return &o == &c->gameObject() ? nullptr : &o;
-  };
   return TriggerEvent{report,
                       pair.colliderA,
                       pair.colliderB,
                       pair.colliderA->binding_,
                       pair.colliderB->binding_,
-                      bodyObject(pair.colliderA),
-                      bodyObject(pair.colliderB)};
+                      BodyObjectOf(*pair.colliderA),
+                      BodyObjectOf(*pair.colliderB)};
+}
+
+PhysicsWorldImpl::TriggerEvent PhysicsWorldImpl::MakeStay(const TriggerPair& was,
+                                                          TriggerPair& now) {
+  GameObject* bodyA = BodyObjectOf(*now.colliderA);
+  GameObject* bodyB = BodyObjectOf(*now.colliderB);
+  // Components come and go with the structure version; a body object changes with the body a
+  // collider moves with, which a rigid body switched on or off changes without it.
+  const uint64_t version = Transform::structureVersion();
+  if (was.quietVersion == version && was.quietBodyA == bodyA && was.quietBodyB == bodyB) {
+    now.quiet = was.quiet;
+  } else {
+    now.quiet = !TakesStay(&now.colliderA->gameObject()) && !TakesStay(bodyA) &&
+                !TakesStay(&now.colliderB->gameObject()) && !TakesStay(bodyB);
+  }
+  now.quietVersion = version;
+  now.quietBodyA = bodyA;
+  now.quietBodyB = bodyB;
+  TriggerEvent e{
+      Report::Stay, now.colliderA, now.colliderB, now.colliderA->binding_, now.colliderB->binding_,
+      bodyA,        bodyB};
+  e.quietVersion = now.quiet ? version : 0;
+  return e;
+}
+
+bool PhysicsWorldImpl::TakesStay(const GameObject* o) {
+  if (!o) return false;
+  // Worked out between steps, outside any delivery: the first depth's list is free.
+  std::vector<Component*>& list = ScratchAt(receivers, 0, kReceiverRoom);
+  list.clear();
+  o->GetComponents<Component>(list);
+  return std::any_of(list.begin(), list.end(),
+                     [](const Component* c) { return c->takesTriggerStay(); });
 }
 
 void PhysicsWorldImpl::Deliver(const std::vector<TriggerEvent>& list) {
   ++deliveryDepth;
   for (const TriggerEvent& e : list) {
+    // Delivered, it would call only stays that do nothing, unless a report before it brought a
+    // component that takes them.
+    if (e.quietVersion != 0 && e.quietVersion == Transform::structureVersion()) continue;
     Collider* a = nullptr;
     Collider* b = nullptr;
     if (e.report == Report::Exit) {

@@ -106,6 +106,13 @@ struct PhysicsWorldImpl {
     uint64_t b = 0;
     Collider* colliderA = nullptr;
     Collider* colliderB = nullptr;
+    // Whether none of the pair's objects (the colliders' and their bodies') holds a component
+    // that takes stay reports, as worked out for the scene's structure version and the body
+    // objects named here (a version of 0: not worked out).
+    uint64_t quietVersion = 0;
+    const GameObject* quietBodyA = nullptr;
+    const GameObject* quietBodyB = nullptr;
+    bool quiet = false;
     friend bool operator<(const TriggerPair& x, const TriggerPair& y) {
       return x.a != y.a ? x.a < y.a : x.b < y.b;
     }
@@ -125,6 +132,9 @@ struct PhysicsWorldImpl {
     // The rigid body objects of a and b when they differ from the colliders' own objects.
     Weak<GameObject> bodyA;
     Weak<GameObject> bodyB;
+    // A stay that no component of its objects takes, while the scene's structure version is
+    // still this one (0 otherwise): nothing would happen when it is delivered.
+    uint64_t quietVersion = 0;
   };
   std::vector<TriggerPair> pairs;
   std::vector<TriggerPair> found;
@@ -215,6 +225,11 @@ struct PhysicsWorldImpl {
   // is given.
   void TakePairsOf(const ColliderBinding& c, std::vector<TriggerEvent>* exits);
   TriggerEvent MakeEvent(Report report, const TriggerPair& pair);
+  // The stay of a pair that went on from the last step (`was`) into this one (`now`), with
+  // whether it is quiet, carried over from `was` while its objects are the same.
+  TriggerEvent MakeStay(const TriggerPair& was, TriggerPair& now);
+  GameObject* BodyObjectOf(const Collider& c);
+  bool TakesStay(const GameObject* o);
   void Deliver(const std::vector<TriggerEvent>& list);
   void DeliverTo(GameObject& receiver, Collider& other, Report report);
 

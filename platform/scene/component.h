@@ -63,6 +63,10 @@ class Component : public Object {
   // worked out for them; any other type is called for all three.
   enum FrameCallback : unsigned { kFixedUpdate = 1u, kUpdate = 2u, kLateUpdate = 4u };
   virtual unsigned frameCallbacks() const { return kFixedUpdate | kUpdate | kLateUpdate; }
+  // Whether the component's type overrides OnTriggerStay: the physics skips the stay reports of
+  // pairs whose objects hold no such component (the pit's walls inside the hole's triggers, every
+  // step). Worked out for types that use SINKHOLE_COMPONENT; true for any other type.
+  virtual bool takesTriggerStay() const { return true; }
 
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -131,4 +135,8 @@ constexpr int ExecutionOrderOf() {
     return (std::is_same_v<decltype(&Type::FixedUpdate), Plain> ? 0u : kFixedUpdate) | \
            (std::is_same_v<decltype(&Type::Update), Plain> ? 0u : kUpdate) |           \
            (std::is_same_v<decltype(&Type::LateUpdate), Plain> ? 0u : kLateUpdate);    \
+  }                                                                                    \
+  bool takesTriggerStay() const override {                                             \
+    using Report = void (::platform::Component::*)(::platform::Collider&);             \
+    return !std::is_same_v<decltype(&Type::OnTriggerStay), Report>;                    \
   }
