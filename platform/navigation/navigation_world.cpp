@@ -403,9 +403,21 @@ void NavigationWorld::Update(float dt) {
   RebuildIfGroundChanged();
   if (agents_.empty() || dt <= 0.0f) return;
   if (!EnsureMesh() || !crowd_) return;
-  for (size_t i = 0; i < agents_.size(); ++i) BeforeStep(*agents_[i]);
+  // Every agent, every frame, each a few reads on its own part of the heap: asking for the
+  // agent a few ahead, and for the transform of the one next but one, hides most of the wait.
+  const size_t n = agents_.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 4 < n) __builtin_prefetch(agents_[i + 4]);
+    if (i + 2 < n) __builtin_prefetch(&agents_[i + 2]->transform());
+    BeforeStep(*agents_[i]);
+  }
   schedule_.Step(*crowd_, agents_, dt, moved_);
-  for (const CrowdSchedule::Moved& m : moved_) AfterStep(*m.agent, m.seconds);
+  const size_t moved = moved_.size();
+  for (size_t i = 0; i < moved; ++i) {
+    if (i + 4 < moved) __builtin_prefetch(moved_[i + 4].agent);
+    if (i + 2 < moved) __builtin_prefetch(&moved_[i + 2].agent->transform());
+    AfterStep(*moved_[i].agent, moved_[i].seconds);
+  }
 }
 
 void NavigationWorld::BeforeStep(NavMeshAgent& agent) {

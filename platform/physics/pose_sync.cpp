@@ -110,7 +110,13 @@ void PhysicsWorldImpl::Sync(bool forQuery) {
 
 void PhysicsWorldImpl::SyncPoses(bool forQuery) {
   // Bodies out of the simulation (and the triggers riding on them) wait until they are back.
-  for (BodyBinding* b : inBullet) {
+  // A swarm's bindings and transforms lie all over the heap, and most bodies need no more than a
+  // version compared: asking for the next ones' memory early hides most of the wait.
+  const size_t n = inBullet.size();
+  for (size_t i = 0; i < n; ++i) {
+    if (i + 4 < n) __builtin_prefetch(inBullet[i + 4]);
+    if (i + 2 < n) __builtin_prefetch(inBullet[i + 2]->transform);
+    BodyBinding* b = inBullet[i];
     if (!b->dirty) SyncBody(*b, forQuery);
   }
   for (ColliderBinding* c : standalones) {
