@@ -241,6 +241,15 @@ TEST_F(UiFixture, ButtonsThatCannotActTakeNoClicks) {
   locked->interactable = true;
   Tap({300, 300});
   EXPECT_EQ(lLocked.clicks, 1);
+
+  // A button that gets its image after some passes tints that one.
+  GameObject& late = Rect(*scene, "Late", canvas->transform(), {800, 300}, {100, 100});
+  Button& lateButton = late.AddComponent<Button>();
+  lateButton.interactable = false;
+  UiSystem::Instance().UpdateLayout();
+  Image& image = late.AddComponent<Image>();
+  UiSystem::Instance().UpdateLayout();
+  EXPECT_EQ(image.tint(), lateButton.disabledColor);
 }
 
 TEST_F(UiFixture, ButtonLockedWhileHeldStillReportsTheRelease) {
@@ -670,8 +679,10 @@ TEST_F(UiFixture, HiddenObjectsAreInPlaceTheMomentTheyShow) {
 // keeps the move, and one shown again gets its cell.
 TEST_F(UiFixture, GridPutsBackACellMovedByCode) {
   std::vector<GameObject*> cells;
+  GameObject* gridObject = nullptr;
   Load([&](Scene& s, Transform& root) {
     GameObject& go = Rect(s, "Grid", root, {350, 1250}, {500, 500});
+    gridObject = &go;
     auto& grid = go.AddComponent<GridLayout>();
     grid.cellSize = {100, 50};
     for (int i = 0; i < 3; ++i) {
@@ -695,7 +706,20 @@ TEST_F(UiFixture, GridPutsBackACellMovedByCode) {
   EXPECT_EQ(centre(2), glm::vec2(900, 100));
   cells[2]->SetActive(true);
   ui.UpdateLayout();
-  EXPECT_EQ(centre(2), centre(1) + (centre(1) - centre(0)));
+  const glm::vec2 step = centre(1) - centre(0);
+  EXPECT_EQ(centre(2), centre(1) + step);
+
+  // A cell added takes the next place; one gone leaves its place to the next.
+  GameObject& added = scene->CreateGameObject("Cell", &gridObject->transform());
+  added.AddComponent<RectTransform>();
+  cells.push_back(&added);
+  ui.UpdateLayout();
+  EXPECT_EQ(centre(3), centre(2) + step);
+  scene->Destroy(*cells[1]);
+  cells.erase(cells.begin() + 1);
+  engine.Frame(kFrame);
+  EXPECT_EQ(centre(1), home);
+  EXPECT_EQ(centre(2), home + step);
 }
 
 // Random changes of every kind the pass follows, each pass checked against one that visits

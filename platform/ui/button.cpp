@@ -1,6 +1,7 @@
 #include "platform/ui/button.h"
 
 #include "platform/scene/game_object.h"
+#include "platform/scene/transform.h"
 
 namespace platform {
 
@@ -14,7 +15,11 @@ void Button::Fields(FieldList<Button>& f) {
 
 Image* Button::target() const {
   if (Image* image = targetGraphic.Get()) return image;
-  return gameObject().GetComponent<Image>();
+  if (ownImageVersion_ != Transform::structureVersion()) {
+    ownImage_ = gameObject().GetComponent<Image>();
+    ownImageVersion_ = Transform::structureVersion();
+  }
+  return ownImage_;
 }
 
 void Button::RefreshTint() {

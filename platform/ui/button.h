@@ -5,6 +5,8 @@
 // takes the press (it lies on top) but runs no listener; its target graphic shows the disabled
 // tint.
 
+#include <cstdint>
+
 #include "platform/content/field_list.h"
 #include "platform/curve/colour.h"
 #include "platform/scene/weak.h"
@@ -48,6 +50,10 @@ class Button : public PointerHandler {
  private:
   Image* target() const;
   bool pressed_ = false;
+  // The Image on the button's own object, found again when the scenes change shape: the layout
+  // pass refreshes the tint every frame.
+  mutable Image* ownImage_ = nullptr;
+  mutable std::uint64_t ownImageVersion_ = 0;
 };
 
 }  // namespace platform

@@ -33,9 +33,18 @@ void GridLayout::Fields(FieldList<GridLayout>& f) {
 }
 
 void GridLayout::Arrange(const UiRect& rect) {
+  if (cellsVersion_ != Transform::structureVersion()) {
+    cells_.clear();
+    for (Transform* child : transform().children()) {
+      if (RectTransform* rt = child->gameObject().GetComponent<RectTransform>()) {
+        cells_.push_back({&child->gameObject(), rt});
+      }
+    }
+    cellsVersion_ = Transform::structureVersion();
+  }
   int n = 0;
-  for (Transform* child : transform().children()) {
-    if (child->gameObject().activeSelf() && child->gameObject().GetComponent<RectTransform>()) ++n;
+  for (const Cell& cell : cells_) {
+    if (cell.object->activeSelf()) ++n;
   }
   if (n == 0) return;
 
@@ -82,10 +91,9 @@ void GridLayout::Arrange(const UiRect& rect) {
   float startY = padding.z + (inner.y - block.y) * align.y;
 
   int i = 0;
-  for (Transform* child : transform().children()) {
-    if (!child->gameObject().activeSelf()) continue;
-    RectTransform* rt = child->gameObject().GetComponent<RectTransform>();
-    if (!rt) continue;
+  for (const Cell& cell : cells_) {
+    if (!cell.object->activeSelf()) continue;
+    RectTransform* rt = cell.rect;
     int column = startAxis == GridAxis::Horizontal ? i % columns : i / rows;
     int row = startAxis == GridAxis::Horizontal ? i / columns : i % rows;
     float x = startX + column * step.x;

@@ -6,6 +6,9 @@
 // The number of columns (rows for the vertical start axis) comes from the constraint: a fixed
 // column count, a fixed row count, or as many as fit the width (Flexible).
 
+#include <cstdint>
+#include <vector>
+
 #include "platform/content/field_list.h"
 #include "platform/scene/component.h"
 #include "platform/ui/rect_transform.h"
@@ -32,6 +35,16 @@ class GridLayout : public Component {
 
   // Places the active children inside `rect` (the object's own rectangle).
   void Arrange(const UiRect& rect);
+
+ private:
+  // The children that have a RectTransform, found again when the scenes change shape: the
+  // layout pass arranges every frame.
+  struct Cell {
+    GameObject* object = nullptr;
+    RectTransform* rect = nullptr;
+  };
+  std::vector<Cell> cells_;
+  std::uint64_t cellsVersion_ = 0;
 };
 
 }  // namespace platform

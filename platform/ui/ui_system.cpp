@@ -265,7 +265,7 @@ void UiSystem::UpdateLayout() {
         e.changed = false;
       }
     }
-    if (e.widgets) LayoutWidgets(*e.object, e.own);
+    if (e.widgetCount > 0) LayoutWidgets(e);
     // A widget that reshaped the tree (none does today) leaves the rest to the full walk.
     if (Transform::structureVersion() != version) {
       BuildOrder();
@@ -280,6 +280,7 @@ void UiSystem::UpdateLayout() {
 void UiSystem::BuildOrder() {
   order_.clear();
   entries_.clear();
+  widgets_.clear();
   for (size_t i = 0; i < roots_.size(); ++i) {
     Transform& t = RootTransform(roots_[i].canvas, roots_[i].panel);
     order_.push_back(&t);
@@ -305,7 +306,15 @@ void UiSystem::AddEntries(Transform& t, int parent, int root) {
       e.placed = e.rect->placedAt();
     }
   }
-  e.widgets = (present & (kSliderRole | kButtonRole | kGridRole)) != 0;
+  constexpr uint8_t kWidgetRoles = kSliderRole | kButtonRole | kGridRole;
+  e.firstWidget = static_cast<std::uint32_t>(widgets_.size());
+  if (present & kWidgetRoles) {
+    for (const auto& c : go.components()) {
+      const uint8_t roles = RolesOf(*c);
+      if (roles & kWidgetRoles) widgets_.push_back({c.get(), roles});
+    }
+  }
+  e.widgetCount = static_cast<std::uint32_t>(widgets_.size()) - e.firstWidget;
   entries_.push_back(e);
   for (Transform* child : t.children()) AddEntries(*child, index, -1);
 }
@@ -329,18 +338,28 @@ void UiSystem::LayoutNode(Transform& t, const UiRect& parentRect, const UiRect* 
   for (Transform* child : t.children()) LayoutNode(*child, own, nullptr);
 }
 
+namespace {
+
+void LayoutWidget(Component* component, uint8_t roles, const UiRect& own) {
+  if (roles & kSliderRole) {
+    static_cast<Slider*>(component)->UpdateVisuals();
+  } else if (roles & kButtonRole) {
+    static_cast<Button*>(component)->RefreshTint();
+  } else if (roles & kGridRole) {
+    auto* grid = static_cast<GridLayout*>(component);
+    if (grid->enabled()) grid->Arrange(own);
+  }
+}
+
+}  // namespace
+
 void UiSystem::LayoutWidgets(GameObject& go, const UiRect& own) {
-  for (const auto& c : go.components()) {
-    Component* component = c.get();
-    const uint8_t roles = RolesOf(*component);
-    if (roles & kSliderRole) {
-      static_cast<Slider*>(component)->UpdateVisuals();
-    } else if (roles & kButtonRole) {
-      static_cast<Button*>(component)->RefreshTint();
-    } else if (roles & kGridRole) {
-      auto* grid = static_cast<GridLayout*>(component);
-      if (grid->enabled()) grid->Arrange(own);
-    }
+  for (const auto& c : go.components()) LayoutWidget(c.get(), RolesOf(*c), own);
+}
+
+void UiSystem::LayoutWidgets(const LayoutEntry& e) {
+  for (std::uint32_t i = e.firstWidget; i < e.firstWidget + e.widgetCount; ++i) {
+    LayoutWidget(widgets_[i].component, widgets_[i].roles, e.own);
   }
 }
 

@@ -118,9 +118,10 @@ class UiSystem {
     GameObject* object = nullptr;
     Transform* transform = nullptr;
     RectTransform* rect = nullptr;
-    int parent = -1;  // entry index; -1 for a root
-    int root = -1;    // index in roots_ for a root's own entry
-    bool widgets = false;
+    int parent = -1;                // entry index; -1 for a root
+    int root = -1;                  // index in roots_ for a root's own entry
+    std::uint32_t firstWidget = 0;  // its sliders, buttons and grids in widgets_
+    std::uint32_t widgetCount = 0;
     bool dirty = true;       // its layout data was set since its last visit (or the order is new)
     bool changed = false;    // its rectangle changed in this pass, so its children need a visit
     glm::vec3 placed{0.0f};  // rect->placedAt() as of its last visit
@@ -140,6 +141,8 @@ class UiSystem {
   void LayoutNode(Transform& t, const UiRect& parentRect, const UiRect* rootRect);
   // Sliders' fills, buttons' tints and grids' cells of one object, in component order.
   void LayoutWidgets(GameObject& go, const UiRect& own);
+  // The same for an entry, from the components BuildOrder found.
+  void LayoutWidgets(const LayoutEntry& e);
   void DrawNode(const Root& root, Transform& t, bool isRoot);
   void RaycastNode(const Root& root, Transform& t, bool isRoot, glm::vec2 point, Graphic*& hit);
   GameObject* FindNode(Transform& t, std::string_view name);
@@ -150,6 +153,13 @@ class UiSystem {
   std::vector<Weak<WorldSpacePanel>> panels_;
   std::vector<Root> roots_;  // draw order, rebuilt by each layout pass
   std::vector<LayoutEntry> entries_;
+  // The widgets of the entries, each with its role bits, in entry and component order: the
+  // component lists stay as they are while the trees keep their shape.
+  struct Widget {
+    Component* component = nullptr;
+    std::uint8_t roles = 0;
+  };
+  std::vector<Widget> widgets_;
   std::vector<Transform*> order_;  // the roots entries_ was built for
   uint64_t orderVersion_ = 0;      // Transform::structureVersion() then
   UiDrawList list_;
