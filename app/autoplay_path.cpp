@@ -37,6 +37,9 @@ void ObstacleMap::Reset(const std::vector<GroundBox>& footprints, float clearanc
   }
   const size_t n = corners_.size();
   sees_.assign(n * n, 0);
+  // The search's lists, made here with the map rather than at the first search in play.
+  ways_.reserve(n);
+  done_.reserve(n);
   for (size_t i = 0; i < n; ++i) {
     for (size_t j = i + 1; j < n; ++j) {
       char clear = ClearLeg(corners_[i], corners_[j]) ? 1 : 0;
