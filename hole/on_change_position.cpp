@@ -155,12 +155,6 @@ void OnChangePosition::MakeHole2D() {
 void OnChangePosition::Make3DMeshCollider() {
   ground2DCollider->CreateMesh(true, true, _cut->GeneratedMesh);
   GeneraterMeshCollider->SwapMesh(_cut->GeneratedMesh);
-  // The two meshes take turns; the one handed back is made as roomy as the one just built, so
-  // the next build grows nothing a build has needed before (filling a small one would grow it
-  // once for every doubling, a dozen allocations in one step).
-  const platform::MeshData& held = GeneraterMeshCollider->mesh();
-  _cut->GeneratedMesh.vertices.reserve(held.vertices.capacity());
-  _cut->GeneratedMesh.indices.reserve(held.indices.capacity());
 }
 
 void OnChangePosition::OnTriggerEnter(platform::Collider& other) {

@@ -29,23 +29,20 @@ void Magnet::Start() {
 
 void Magnet::FixedUpdate() {
   if (!enable || useColliderAsTrigger) return;
-  const glm::vec3 at = transform().position();
-  if (onAffect.count() == 0) {
-    // With no one listening, nothing the loop does changes which colliders count, so the query
-    // asks that first and spares the exact tests of the ground and of the hole's rim.
-    const auto qualifies = [this](const platform::Collider& c, const platform::Rigidbody* body) {
-      return Qualifies(c, body);
-    };
-    platform::Physics::OverlapSphereNonAlloc(at, outerRadius, *_hits, platform::Physics::kAllLayers,
-                                             true, platform::Physics::kAnyBody, qualifies);
-    for (platform::Collider* c : *_hits) attractOrRepel(*c);
-    return;
-  }
-  platform::Physics::OverlapSphereNonAlloc(at, outerRadius, *_hits);
-  // Listeners may change the scene, but destroys wait for the end of the frame, so every
-  // collider of the query outlives this loop.
+  // With no one listening, nothing the loop does changes which colliders count, so the query
+  // asks that first and spares the exact tests of the ground and of the hole's rim. Listeners
+  // may change the scene, so then every collider is asked after the query; destroys wait for
+  // the end of the frame, so every collider of the query outlives this loop.
+  const bool quiet = onAffect.count() == 0;
+  const auto qualifies = [this](const platform::Collider& c, const platform::Rigidbody* body) {
+    return Qualifies(c, body);
+  };
+  platform::Physics::OverlapSphereNonAlloc(
+      transform().position(), outerRadius, *_hits, platform::Physics::kAllLayers, true,
+      platform::Physics::kAnyBody,
+      quiet ? platform::ColliderFilter(qualifies) : platform::ColliderFilter());
   for (platform::Collider* c : *_hits) {
-    if (Qualifies(*c, c->attachedRigidbody())) attractOrRepel(*c);
+    if (quiet || Qualifies(*c, c->attachedRigidbody())) attractOrRepel(*c);
   }
 }
 

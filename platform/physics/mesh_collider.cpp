@@ -55,6 +55,11 @@ void MeshCollider::SetMesh(MeshData&& mesh) {
 
 void MeshCollider::SwapMesh(MeshData& mesh) {
   std::swap(mesh_, mesh);
+  // The two meshes take turns; the one handed back is made as roomy as the one just taken, so
+  // the next build grows nothing a build has needed before (filling a small one would grow it
+  // once for every doubling, a dozen allocations in one step).
+  mesh.vertices.reserve(mesh_.vertices.capacity());
+  mesh.indices.reserve(mesh_.indices.capacity());
   MeshChanged();
 }
 

@@ -202,12 +202,10 @@ class PreferenceStore::Database {
     }
     const bool first = Idle();
     for (const FloatWrite& w : writes) Keep(w.key, Value{PrefKind::kFloat, 0, w.value});
-    if (first) {
-      Failed(std::to_string(writes.size()) + " keys, the first " +
-             Quoted(writes.size() > 0 ? writes.begin()->key : ""));
-      return;
-    }
-    if (std::chrono::steady_clock::now() - last_try_ >= kRetryInterval && Flush()) Recovered();
+    AfterKept(first, [&] {
+      return std::to_string(writes.size()) + " keys, the first " +
+             Quoted(writes.size() > 0 ? writes.begin()->key : "");
+    });
   }
   void Delete(std::string_view key) {
     if (Idle() && StepDelete(key)) return;
@@ -259,8 +257,15 @@ class PreferenceStore::Database {
   void Queue(std::string_view key, std::optional<Value> value) {
     const bool first = Idle();
     Keep(key, value);
+    AfterKept(first, [&] { return "key " + Quoted(key); });
+  }
+
+  // After changes were kept for later: the first failure is reported (`what` names the
+  // changes), and while others wait the whole set is tried again now and then.
+  template <class What>
+  void AfterKept(bool first, const What& what) {
     if (first) {
-      Failed("key " + Quoted(key));
+      Failed(what());
       return;
     }
     if (std::chrono::steady_clock::now() - last_try_ >= kRetryInterval && Flush()) Recovered();
